@@ -1,0 +1,84 @@
+#include "app/launcher.h"
+
+#include "app/command_line.h"
+#include "config/config_file.h"
+#include "jvm/jvm_loader.h"
+#include "jvm/jvm_options.h"
+#include "jvm/process_environment.h"
+#include "messages/error_reporter.h"
+#include "runtime/pair_launcher.h"
+#include "runtime/runtime_resolution.h"
+#include "single_instance/single_instance.h"
+#include "splash/splash_choice.h"
+#include "splash/splash_window.h"
+
+namespace {
+Launcher* processLauncher = nullptr;
+}
+
+Launcher* currentLauncher() { return processLauncher; }
+
+Launcher::Launcher() { processLauncher = this; }
+
+Launcher::~Launcher() {
+    closeSplashWindow(*this);
+    destroyJavaVm(*this);
+    shutdownSingleInstance(*this);
+    startEvent.reset();
+    if (splashCloseEntry) {
+        SplashCloseFunction close = splashCloseEntry;
+        splashCloseEntry = nullptr;
+        close();
+    }
+    processLauncher = nullptr;
+}
+
+bool Launcher::initialize() {
+    readCommandLine(*this);
+    if (!readSettings(*this)) return false;
+    if (!setupSingleInstance(*this)) return false;
+    if (singleInstance && !isFirstInstance) return true;
+    if (overrideWorkingDir) applyWorkingDirectory(*this);
+    return resolveRuntime(*this);
+}
+
+int Launcher::run() {
+    if (runPairProduct) return runPairProgram(*this);
+    if (singleInstance && !isFirstInstance) return waitForReply(*this);
+
+    setupProcessEnvironment(*this);
+    bool noSplash = findArgument(arguments, "-nosplash") >= 0 || findArgument(arguments, "/nosplash") >= 0;
+    if (!noSplash && !showSplash(*this)) return 0;
+    if (!loadJvmLibrary(*this)) return -1;
+    if (!assembleJvmOptions(*this)) return -1;
+    if (runJvm(*this) == 0) return 0;
+    if (splashCloseEntry) {
+        SplashCloseFunction close = splashCloseEntry;
+        splashCloseEntry = nullptr;
+        close();
+    }
+    return -1;
+}
+
+bool getModulePath(std::string& path) {
+    char buffer[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    DWORD error = GetLastError();
+    // A full buffer means the path was cut.
+    if (length == 0 || length >= MAX_PATH) {
+        if (length != 0 && error == ERROR_SUCCESS) error = ERROR_INSUFFICIENT_BUFFER;
+        Launcher* launcher = currentLauncher();
+        showWindowsError(launcher ? launcher->ownerWindow : nullptr, IDS_MODULE_PATH_FAILED, error);
+        return false;
+    }
+    path.assign(buffer, length);
+    return true;
+}
+
+void stopThread(HANDLE thread, DWORD threadId) {
+    DWORD code = STILL_ACTIVE;
+    while (GetExitCodeThread(thread, &code) && code == STILL_ACTIVE) {
+        PostThreadMessageA(threadId, WM_QUIT, 0, 0);
+        WaitForSingleObject(thread, 10);
+    }
+}

@@ -1,0 +1,50 @@
+// Readers of the INI configuration through the Windows profile functions.
+#pragma once
+#include <string>
+#include <vector>
+
+struct Launcher;
+
+class SettingsSource {
+public:
+    virtual ~SettingsSource() = default;
+    virtual std::string getValue(const wchar_t* section, const wchar_t* key) = 0;
+    virtual std::vector<std::string> getSectionNames() = 0;
+    virtual void setValue(const wchar_t* section, const wchar_t* key, const std::string& value) = 0;
+};
+
+class ConfigFile : public SettingsSource {
+public:
+    explicit ConfigFile(std::string path) : path_(std::move(path)) {}
+    std::string getValue(const wchar_t* section, const wchar_t* key) override;
+    std::vector<std::string> getSectionNames() override;
+    void setValue(const wchar_t* section, const wchar_t* key, const std::string& value) override;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Supplies a key missing from a section from the section named with a trailing "+".
+class LayeredConfigFile : public ConfigFile {
+public:
+    explicit LayeredConfigFile(std::string path) : ConfigFile(std::move(path)) {}
+    std::string getValue(const wchar_t* section, const wchar_t* key) override;
+};
+
+// Wide setting names to the thread's ANSI code page.
+std::string narrowName(const wchar_t* name);
+
+// The executable's path up to its last '.', followed by "ini".
+bool getConfigPath(const Launcher& launcher, std::string& path);
+bool configPathFor(const std::string& programPath, std::string& path);
+
+// Splits text at each separator; a trailing separator adds no empty element.
+std::vector<std::string> splitList(const std::string& text, const std::string& separator);
+
+// The settings pass of start-up.
+bool readSettings(Launcher& launcher);
+
+// Whole-text comparisons of setting values.
+bool equalsExact(const std::string& value, const char* expected);
+bool equalsAnyCase(const std::string& value, const char* expected);

@@ -1,0 +1,101 @@
+#include "messages/error_reporter.h"
+
+#include <cstdarg>
+#include <vector>
+
+namespace {
+
+// RT_STRING blocks hold 16 length-prefixed UTF-16 entries each.
+std::wstring findStringEntry(HMODULE module, UINT id) {
+    HRSRC block = FindResourceExA(module, RT_STRING, MAKEINTRESOURCEA(id / 16 + 1),
+                                  MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
+    if (!block) return {};
+    HGLOBAL loaded = LoadResource(module, block);
+    const auto* entry = static_cast<const WCHAR*>(LockResource(loaded));
+    if (!entry) return {};
+    const WCHAR* end = entry + SizeofResource(module, block) / sizeof(WCHAR);
+    for (UINT index = 0; index < id % 16; ++index) {
+        if (entry >= end) return {};
+        entry += 1 + *entry;
+    }
+    if (entry >= end || *entry == 0 || entry + 1 + *entry > end) return {};
+    return std::wstring(entry + 1, *entry);
+}
+
+// Loads a string id with LoadStringA, doubling the buffer while it may be cut.
+bool loadWithGrowingBuffer(UINT id, std::vector<char>& buffer) {
+    for (size_t size = 256;; size *= 2) {
+        buffer.assign(size, '\0');
+        int length = LoadStringA(GetModuleHandleA(nullptr), id, buffer.data(), static_cast<int>(size));
+        if (length < static_cast<int>(size) - 1) return true;
+    }
+}
+
+bool isResourceId(const char* text) { return reinterpret_cast<ULONG_PTR>(text) <= 0xFFFF; }
+
+}  // namespace
+
+std::string loadString(UINT id) {
+    std::wstring wide = findStringEntry(GetModuleHandleA(nullptr), id);
+    if (wide.empty()) return {};
+    int length = WideCharToMultiByte(CP_THREAD_ACP, 0, wide.data(), static_cast<int>(wide.size()),
+                                     nullptr, 0, nullptr, nullptr);
+    std::string text(length, '\0');
+    WideCharToMultiByte(CP_THREAD_ACP, 0, wide.data(), static_cast<int>(wide.size()), &text[0], length,
+                        nullptr, nullptr);
+    return text;
+}
+
+std::string formatStringV(const char* format, va_list args) {
+    char scratch[1028];
+    int length = wvsprintfA(scratch, format, args);
+    if (length < 0) length = 0;
+    if (length > 1024) length = 1024;
+    return std::string(scratch, length);
+}
+
+std::string formatString(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = formatStringV(format, args);
+    va_end(args);
+    return text;
+}
+
+std::string formatResourceString(UINT id, ...) {
+    std::string format = loadString(id);
+    va_list args;
+    va_start(args, id);
+    std::string text = formatStringV(format.c_str(), args);
+    va_end(args);
+    return text;
+}
+
+int showMessage(HWND owner, const char* text, const char* caption, UINT type) {
+    std::vector<char> textBuffer, captionBuffer;
+    if (isResourceId(text)) {
+        loadWithGrowingBuffer(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(text)), textBuffer);
+        text = textBuffer.data();
+    }
+    if (caption && isResourceId(caption)) {
+        loadWithGrowingBuffer(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(caption)), captionBuffer);
+        caption = captionBuffer.data();
+    }
+    return MessageBoxA(owner, text, caption, type);
+}
+
+void showError(HWND owner, const char* text) { showMessage(owner, text, nullptr, MB_ICONERROR); }
+
+void showErrorFormatted(HWND owner, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = formatStringV(format, args);
+    va_end(args);
+    showError(owner, text.c_str());
+}
+
+void showWindowsError(HWND owner, UINT textId, DWORD errorCode) {
+    std::string frame = loadString(IDS_WINDOWS_EXCEPTION);
+    std::string inserted = loadString(textId);
+    showErrorFormatted(owner, frame.c_str(), inserted.c_str(), static_cast<int>(errorCode));
+}

@@ -1,0 +1,1 @@
+#include "runtime/java_version.h"
