@@ -1,0 +1,123 @@
+// Windows-side helpers for tests that drive the real launcher: fixture folders, processes,
+// top-level windows, message boxes and dialog controls. Used inside GoogleTest programs.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace uia {
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// Unix path (as handed over by the test scripts) to a Wine DOS path on Z:.
+std::string dosPath(const std::string& unixPath);
+std::string environmentVariable(const char* name);
+std::string launcherExe();        // the built lxlauncher.exe
+std::string testBinDir();         // the tests' build folder (test runtimes, helper programs), with '\'
+std::string sourceDir();          // the source tree, with '\'
+std::string currentTestName();    // Suite.Test of the running GoogleTest test, '/' replaced
+
+std::string readFile(const std::string& path);
+bool writeFile(const std::string& path, const std::string& content);
+bool fileExists(const std::string& path);
+bool makeDirectories(const std::string& path);  // every level
+void removeTree(const std::string& path);
+
+// A fresh folder for one test under the fixture root; removed again when the test passes.
+class Fixture {
+public:
+    explicit Fixture(const std::string& name = currentTestName());
+    ~Fixture();
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
+
+    const std::string& dir() const { return dir_; }  // ends with a backslash
+    std::string path(const std::string& relative) const { return dir_ + relative; }
+    void write(const std::string& relative, const std::string& content) const;
+    void makeDir(const std::string& relative) const;
+    void copyIn(const std::string& from, const std::string& relative) const;
+    // Copies the launcher in as exeName; returns its full path.
+    std::string installLauncher(const std::string& exeName = "app.exe") const;
+    // Writes the INI that belongs to exeName (its name up to the last '.', then "ini").
+    void writeIni(const std::string& exeName, const std::string& content) const;
+
+private:
+    std::string dir_;
+};
+
+class Process {
+public:
+    Process() = default;
+    Process(HANDLE process, DWORD pid) : process_(process), pid_(pid) {}
+    ~Process();
+    Process(Process&& other) noexcept;
+    Process& operator=(Process&& other) noexcept;
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    bool started() const { return process_ != nullptr; }
+    DWORD pid() const { return pid_; }
+    HANDLE handle() const { return process_; }
+    bool running() const;
+    // Waits for the end; false on timeout (the process keeps running).
+    bool wait(DWORD timeoutMs, DWORD& exitCode) const;
+    // Exit code as a signed int; on timeout the test fails, the process is killed and -999 returned.
+    int exitCode(DWORD timeoutMs = 30000);
+    void kill();
+
+private:
+    HANDLE process_ = nullptr;
+    DWORD pid_ = 0;
+};
+
+// Starts exe with the given command line (the whole text, exe name included when wanted).
+// extra entries are added to (or replace) the inherited environment; cwd empty = inherited.
+Process startProcess(const std::string& exe, const std::string& commandLine, const Environment& extra = {},
+                     const std::string& cwd = "");
+// The common case: "\"exe\" " + arguments.
+Process startLauncher(const std::string& exe, const std::string& arguments = "", const Environment& extra = {},
+                      const std::string& cwd = "");
+
+std::vector<HWND> topLevelWindows(DWORD pid, bool visibleOnly = true);
+// Polls every 20 ms for a top-level window of pid that matches; null on timeout.
+HWND waitForWindow(DWORD pid, const std::function<bool(HWND)>& match, DWORD timeoutMs = 20000);
+// A dialog-class window (#32770) of pid, optionally with this caption.
+HWND waitForDialog(DWORD pid, const char* caption = nullptr, DWORD timeoutMs = 20000);
+// A message box: a #32770 window with the static text control 0xFFFF.
+HWND waitForMessageBox(DWORD pid, DWORD timeoutMs = 20000);
+// Waits until a window is gone; false on timeout.
+bool waitForWindowGone(HWND window, DWORD timeoutMs = 20000);
+
+std::string windowText(HWND window);
+std::string className(HWND window);
+std::string controlText(HWND dialog, int id);
+HWND owner(HWND window);
+
+struct MessageBoxInfo {
+    std::string text;
+    std::string caption;
+    HWND owner = nullptr;
+};
+MessageBoxInfo readMessageBox(HWND box);
+// Reads the box, presses OK and waits for it to close.
+MessageBoxInfo dismissMessageBox(HWND box);
+
+// Posts a button click into the window's (modal) loop.
+void pressButton(HWND dialog, int id);
+void closeWithCloseBox(HWND window);  // WM_SYSCOMMAND SC_CLOSE
+void pressEscape(HWND dialog);        // the key, as the dialog manager gets it
+
+// Pixels of the real display: true when the window shows the red of the stop icon.
+bool showsErrorIcon(HWND window);
+COLORREF screenPixel(int x, int y);
+
+// For diagnosis only: saves the screen as a BMP under the fixture root.
+void saveScreenshot(const std::string& name);
+
+// Every message box of pid dismissed with OK until it ends; the texts seen, in order.
+std::vector<std::string> dismissAllMessageBoxes(Process& process, DWORD timeoutMs = 30000);
+
+}  // namespace uia
