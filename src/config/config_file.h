@@ -42,8 +42,9 @@ bool configPathFor(const std::string& programPath, std::string& path);
 // Splits text at each separator; a trailing separator adds no empty element.
 std::vector<std::string> splitList(const std::string& text, const std::string& separator);
 
-// The settings pass of start-up.
+// The settings pass of start-up, on the executable's configuration file or the given one.
 bool readSettings(Launcher& launcher);
+bool readSettingsFrom(Launcher& launcher, const std::string& path);
 
 // Whole-text comparisons of setting values.
 bool equalsExact(const std::string& value, const char* expected);

@@ -14,8 +14,10 @@ const wchar_t kApplicationSection[] = L"Application";
 
 bool readSettings(Launcher& launcher) {
     std::string path;
-    if (!getConfigPath(launcher, path)) return false;
+    return getConfigPath(launcher, path) && readSettingsFrom(launcher, path);
+}
 
+bool readSettingsFrom(Launcher& launcher, const std::string& path) {
     ConfigFile product(path);
     launcher.productCode = product.getValue(kProductSection, L"Product Code");
     launcher.productName = product.getValue(kProductSection, L"Product Name");

@@ -1,6 +1,7 @@
 #include "messages/error_reporter.h"
 
 #include <cstdarg>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -47,11 +48,10 @@ std::string loadString(UINT id) {
 }
 
 std::string formatStringV(const char* format, va_list args) {
-    char scratch[1028];
-    int length = wvsprintfA(scratch, format, args);
-    if (length < 0) length = 0;
-    if (length > 1024) length = 1024;
-    return std::string(scratch, length);
+    // wvsprintfA writes at most 1024 bytes, its terminator included.
+    char scratch[1028] = {};
+    wvsprintfA(scratch, format, args);
+    return std::string(scratch, strnlen(scratch, 1024));
 }
 
 std::string formatString(const char* format, ...) {

@@ -1,0 +1,390 @@
+#include "uia.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace uia {
+
+namespace {
+
+std::string withBackslash(std::string path) {
+    if (!path.empty() && path.back() != '\\') path += '\\';
+    return path;
+}
+
+std::string parentOf(const std::string& path) {
+    size_t slash = path.find_last_of('\\');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+struct WindowSearch {
+    DWORD pid;
+    bool visibleOnly;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK collectWindow(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<WindowSearch*>(data);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == search->pid && (!search->visibleOnly || IsWindowVisible(window))) search->found.push_back(window);
+    return TRUE;
+}
+
+// The environment block of this process with extra entries added or replaced.
+std::vector<char> environmentBlock(const Environment& extra) {
+    std::vector<std::string> entries;
+    char* block = GetEnvironmentStringsA();
+    for (const char* p = block; *p; p += std::strlen(p) + 1) entries.emplace_back(p);
+    FreeEnvironmentStringsA(block);
+    for (const auto& [name, value] : extra) {
+        for (auto it = entries.begin(); it != entries.end();) {
+            bool same = it->size() > name.size() && (*it)[name.size()] == '=' &&
+                        lstrcmpiA(it->substr(0, name.size()).c_str(), name.c_str()) == 0;
+            it = same ? entries.erase(it) : it + 1;
+        }
+        entries.push_back(name + "=" + value);
+    }
+    std::vector<char> result;
+    for (const auto& entry : entries) {
+        result.insert(result.end(), entry.begin(), entry.end());
+        result.push_back('\0');
+    }
+    result.push_back('\0');
+    return result;
+}
+
+}  // namespace
+
+std::string dosPath(const std::string& unixPath) {
+    std::string path = "Z:" + unixPath;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+std::string environmentVariable(const char* name) {
+    char buffer[32768];
+    DWORD length = GetEnvironmentVariableA(name, buffer, sizeof buffer);
+    return length && length < sizeof buffer ? std::string(buffer, length) : std::string();
+}
+
+std::string launcherExe() { return dosPath(environmentVariable("LX_LAUNCHER_EXE")); }
+std::string testBinDir() { return withBackslash(dosPath(environmentVariable("LX_TEST_BIN"))); }
+std::string sourceDir() { return withBackslash(dosPath(environmentVariable("LX_SOURCE_DIR"))); }
+
+std::string currentTestName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "no_test";
+    for (char& c : name)
+        if (c == '/' || c == '\\' || c == ':') c = '_';
+    return name;
+}
+
+std::string readFile(const std::string& path) {
+    std::string content;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return content;
+    char buffer[4096];
+    size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, count);
+    std::fclose(file);
+    return content;
+}
+
+bool writeFile(const std::string& path, const std::string& content) {
+    makeDirectories(parentOf(path));
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool makeDirectories(const std::string& path) {
+    if (path.empty() || fileExists(path)) return true;
+    std::string parent = parentOf(path);
+    if (!parent.empty() && parent != path) makeDirectories(parent);
+    return CreateDirectoryA(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+void removeTree(const std::string& path) {
+    WIN32_FIND_DATAA entry;
+    HANDLE find = FindFirstFileA((path + "\\*").c_str(), &entry);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = entry.cFileName;
+            if (name == "." || name == "..") continue;
+            std::string child = path + "\\" + name;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                removeTree(child);
+            } else {
+                SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(child.c_str());
+            }
+        } while (FindNextFileA(find, &entry));
+        FindClose(find);
+    }
+    RemoveDirectoryA(path.c_str());
+}
+
+Fixture::Fixture(const std::string& name) {
+    std::string root = dosPath(environmentVariable("LX_FIXTURE_ROOT"));
+    dir_ = withBackslash(root + "\\" + name);
+    removeTree(dir_.substr(0, dir_.size() - 1));
+    makeDirectories(dir_.substr(0, dir_.size() - 1));
+}
+
+Fixture::~Fixture() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (info && !info->result()->Failed()) removeTree(dir_.substr(0, dir_.size() - 1));
+}
+
+void Fixture::write(const std::string& relative, const std::string& content) const {
+    ASSERT_TRUE(writeFile(path(relative), content)) << path(relative);
+}
+
+void Fixture::makeDir(const std::string& relative) const { ASSERT_TRUE(makeDirectories(path(relative))); }
+
+void Fixture::copyIn(const std::string& from, const std::string& relative) const {
+    makeDirectories(parentOf(path(relative)));
+    ASSERT_TRUE(CopyFileA(from.c_str(), path(relative).c_str(), FALSE))
+        << from << " -> " << path(relative) << " error " << GetLastError();
+}
+
+std::string Fixture::installLauncher(const std::string& exeName) const {
+    copyIn(launcherExe(), exeName);
+    return path(exeName);
+}
+
+void Fixture::writeIni(const std::string& exeName, const std::string& content) const {
+    size_t dot = exeName.find_last_of('.');
+    write((dot == std::string::npos ? exeName + "." : exeName.substr(0, dot + 1)) + "ini", content);
+}
+
+Process::~Process() {
+    if (process_) {
+        if (running()) TerminateProcess(process_, 999);
+        CloseHandle(process_);
+    }
+}
+
+Process::Process(Process&& other) noexcept : process_(other.process_), pid_(other.pid_) {
+    other.process_ = nullptr;
+    other.pid_ = 0;
+}
+
+Process& Process::operator=(Process&& other) noexcept {
+    if (this != &other) {
+        this->~Process();
+        process_ = other.process_;
+        pid_ = other.pid_;
+        other.process_ = nullptr;
+        other.pid_ = 0;
+    }
+    return *this;
+}
+
+bool Process::running() const { return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+
+bool Process::wait(DWORD timeoutMs, DWORD& exitCode) const {
+    if (!process_ || WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) return false;
+    return GetExitCodeProcess(process_, &exitCode) != 0;
+}
+
+int Process::exitCode(DWORD timeoutMs) {
+    DWORD code = 0;
+    if (wait(timeoutMs, code)) return static_cast<int>(code);
+    ADD_FAILURE() << "process " << pid_ << " still running after " << timeoutMs << " ms; killed";
+    kill();
+    return -999;
+}
+
+void Process::kill() {
+    if (running()) {
+        TerminateProcess(process_, 999);
+        WaitForSingleObject(process_, 5000);
+    }
+}
+
+Process startProcess(const std::string& exe, const std::string& commandLine, const Environment& extra,
+                     const std::string& cwd) {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    std::vector<char> environment = environmentBlock(extra);
+    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, environment.data(),
+                        cwd.empty() ? nullptr : cwd.c_str(), &startup, &info)) {
+        ADD_FAILURE() << "cannot start " << exe << ": error " << GetLastError();
+        return Process();
+    }
+    CloseHandle(info.hThread);
+    return Process(info.hProcess, info.dwProcessId);
+}
+
+Process startLauncher(const std::string& exe, const std::string& arguments, const Environment& extra,
+                      const std::string& cwd) {
+    std::string commandLine = "\"" + exe + "\"";
+    if (!arguments.empty()) commandLine += " " + arguments;
+    return startProcess(exe, commandLine, extra, cwd);
+}
+
+std::vector<HWND> topLevelWindows(DWORD pid, bool visibleOnly) {
+    WindowSearch search{pid, visibleOnly, {}};
+    EnumWindows(collectWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND waitForWindow(DWORD pid, const std::function<bool(HWND)>& match, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    do {
+        for (HWND window : topLevelWindows(pid))
+            if (match(window)) return window;
+        Sleep(20);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+HWND waitForDialog(DWORD pid, const char* caption, DWORD timeoutMs) {
+    return waitForWindow(
+        pid,
+        [caption](HWND window) {
+            return className(window) == "#32770" && (!caption || windowText(window) == caption);
+        },
+        timeoutMs);
+}
+
+HWND waitForMessageBox(DWORD pid, DWORD timeoutMs) {
+    return waitForWindow(
+        pid, [](HWND window) { return className(window) == "#32770" && GetDlgItem(window, 0xFFFF) != nullptr; },
+        timeoutMs);
+}
+
+bool waitForWindowGone(HWND window, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    while (IsWindow(window)) {
+        if (GetTickCount() - start >= timeoutMs) return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+std::string windowText(HWND window) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return {};
+    std::string text(length + 1, '\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG, 5000,
+                        &copied);
+    text.resize(copied);
+    return text;
+}
+
+std::string className(HWND window) {
+    char name[256];
+    int length = GetClassNameA(window, name, sizeof name);
+    return std::string(name, length > 0 ? length : 0);
+}
+
+std::string controlText(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    return control ? windowText(control) : std::string();
+}
+
+HWND owner(HWND window) { return GetWindow(window, GW_OWNER); }
+
+MessageBoxInfo readMessageBox(HWND box) {
+    MessageBoxInfo info;
+    info.text = controlText(box, 0xFFFF);
+    info.caption = windowText(box);
+    info.owner = owner(box);
+    return info;
+}
+
+MessageBoxInfo dismissMessageBox(HWND box) {
+    MessageBoxInfo info = readMessageBox(box);
+    pressButton(box, IDOK);
+    EXPECT_TRUE(waitForWindowGone(box)) << "message box did not close: " << info.text;
+    return info;
+}
+
+void pressButton(HWND dialog, int id) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+void closeWithCloseBox(HWND window) { PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+void pressEscape(HWND dialog) {
+    // The dialog manager turns Esc into IDCANCEL; posted key messages reach its IsDialogMessage.
+    HWND target = GetFocus() ? GetFocus() : dialog;
+    PostMessageA(target == dialog ? dialog : target, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    PostMessageA(target == dialog ? dialog : target, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+}
+
+COLORREF screenPixel(int x, int y) {
+    HDC screen = GetDC(nullptr);
+    COLORREF color = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return color;
+}
+
+bool showsErrorIcon(HWND window) {
+    RECT rect;
+    if (!GetWindowRect(window, &rect)) return false;
+    HDC screen = GetDC(nullptr);
+    bool found = false;
+    for (int y = rect.top; y < rect.bottom && !found; y += 2)
+        for (int x = rect.left; x < rect.right && !found; x += 2) {
+            COLORREF c = GetPixel(screen, x, y);
+            found = c != CLR_INVALID && GetRValue(c) > 160 && GetGValue(c) < 90 && GetBValue(c) < 90;
+        }
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+void saveScreenshot(const std::string& name) {
+    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    DWORD stride = (width * 3 + 3) & ~3u;
+    std::string pixels(stride * height, '\0');
+    GetDIBits(memory, bitmap, 0, height, &pixels[0], reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    BITMAPFILEHEADER file = {};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof header;
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+    std::string content(reinterpret_cast<const char*>(&file), sizeof file);
+    content.append(reinterpret_cast<const char*>(&header), sizeof header);
+    content += pixels;
+    writeFile(dosPath(environmentVariable("LX_FIXTURE_ROOT")) + "\\" + name + ".bmp", content);
+}
+
+std::vector<std::string> dismissAllMessageBoxes(Process& process, DWORD timeoutMs) {
+    std::vector<std::string> texts;
+    DWORD start = GetTickCount();
+    while (process.running() && GetTickCount() - start < timeoutMs) {
+        HWND box = waitForMessageBox(process.pid(), 100);
+        if (box) texts.push_back(dismissMessageBox(box).text);
+    }
+    return texts;
+}
+
+}  // namespace uia

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "app/launcher.h"
+#include "config/config_file.h"
+#include "uia.h"
+
+namespace {
+
+class ConfigFileTest : public ::testing::Test {
+protected:
+    uia::Fixture fixture;
+    std::string ini = fixture.path("app.ini");
+};
+
+TEST_F(ConfigFileTest, ReadsLongValuesWhole) {
+    std::string longValue(300, 'x'), hugeValue(64 * 1024, 'y');
+    fixture.write("app.ini", "[Application]\nCmd=" + longValue + "\nHuge=" + hugeValue + "\n");
+    ConfigFile config(ini);
+    EXPECT_EQ(config.getValue(L"Application", L"Cmd"), longValue);
+    EXPECT_EQ(config.getValue(L"Application", L"Huge"), hugeValue);
+    EXPECT_EQ(config.getValue(L"Application", L"Missing"), "");
+}
+
+TEST_F(ConfigFileTest, PlusSectionSuppliesMissingOrEmptyKeys) {
+    fixture.write("app.ini",
+                  "[Java Runtime Environment]\nMain Class=a.B\nJRE Path=\n"
+                  "[Java Runtime Environment+]\nVirtual Machine Parameters=-Xmx512m\nJRE Path= C:\\jre\n"
+                  "Main Class=ignored\n");
+    LayeredConfigFile layered(ini);
+    EXPECT_EQ(layered.getValue(L"Java Runtime Environment", L"Virtual Machine Parameters"), " -Xmx512m");
+    EXPECT_EQ(layered.getValue(L"Java Runtime Environment", L"JRE Path"), " C:\\jre");
+    EXPECT_EQ(layered.getValue(L"Java Runtime Environment", L"Main Class"), "a.B");
+    EXPECT_EQ(layered.getValue(L"Java Runtime Environment", L"Cmd"), "");
+    ConfigFile plain(ini);
+    EXPECT_EQ(plain.getValue(L"Java Runtime Environment", L"Virtual Machine Parameters"), "");
+}
+
+TEST_F(ConfigFileTest, ListsSectionNamesAndWritesValues) {
+    fixture.write("app.ini", "[One]\na=1\n[Two]\n");
+    ConfigFile config(ini);
+    config.setValue(L"Three", L"JRE Path", "C:\\jre\\");
+    EXPECT_EQ(config.getSectionNames(), (std::vector<std::string>{"One", "Two", "Three"}));
+    EXPECT_EQ(config.getValue(L"Three", L"JRE Path"), "C:\\jre\\");
+}
+
+TEST_F(ConfigFileTest, SettingsPassUsesExactAndAnyCaseComparisons) {
+    fixture.write("app.ini",
+                  "[Product Information]\nProduct Name=My App\nProduct Code=X1\n"
+                  "[Java Runtime Environment]\nMain Class=com.example.Main\nSystem Path=C:\\sys\n"
+                  "[Application]\nFailure Check=YES\nOverride WorkingDir=yes\nPair Return Code=no\n"
+                  "Application Type=Service\nPair Product=C:\\App64.exe\n"
+                  "[Java Runtime Environment+]\nLibrary Path=lib\n");
+    Launcher launcher;
+    ASSERT_TRUE(readSettingsFrom(launcher, ini));
+    EXPECT_EQ(launcher.mainClass, "com/example/Main");
+    EXPECT_EQ(launcher.productName, "My App");
+    EXPECT_EQ(launcher.productCode, "X1");
+    EXPECT_TRUE(launcher.showExceptionDialog);
+    EXPECT_TRUE(launcher.overrideWorkingDir);
+    EXPECT_FALSE(launcher.pairReturnCode);
+    EXPECT_FALSE(launcher.isService);
+    EXPECT_EQ(launcher.systemPath, "C:\\sys");
+    EXPECT_EQ(launcher.libraryPath, " lib");
+    EXPECT_EQ(launcher.pairProduct, "C:\\App64.exe");
+}
+
+TEST_F(ConfigFileTest, ServiceIsExactLowerCase) {
+    fixture.write("app.ini", "[Java Runtime Environment]\nMain Class=M\n[Application]\nApplication Type=service\n");
+    Launcher launcher;
+    ASSERT_TRUE(readSettingsFrom(launcher, ini));
+    EXPECT_TRUE(launcher.isService);
+}
+
+struct ConfigPathCase {
+    const char* program;
+    const char* expected;  // null: no configuration path
+};
+
+class ConfigPathFor : public ::testing::TestWithParam<ConfigPathCase> {};
+
+TEST_P(ConfigPathFor, ReplacesTheTextAfterTheLastDot) {
+    std::string path;
+    bool found = configPathFor(GetParam().program, path);
+    ASSERT_EQ(found, GetParam().expected != nullptr);
+    if (found) EXPECT_EQ(path, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConfigPathFor,
+                         ::testing::Values(ConfigPathCase{"C:\\Apps\\MyApp.exe", "C:\\Apps\\MyApp.ini"},
+                                           ConfigPathCase{"C:\\Apps\\my.launcher.exe", "C:\\Apps\\my.launcher.ini"},
+                                           ConfigPathCase{"C:\\dir.d\\app", "C:\\dir.ini"},
+                                           ConfigPathCase{"C:\\Apps\\app", nullptr}));
+
+struct SplitListCase {
+    const char* text;
+    std::vector<std::string> items;
+};
+
+class SplitList : public ::testing::TestWithParam<SplitListCase> {};
+
+TEST_P(SplitList, KeepsInnerEmptyItemsButNoTrailingOne) {
+    EXPECT_EQ(splitList(GetParam().text, ";"), GetParam().items);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SplitList,
+                         ::testing::Values(SplitListCase{"", {}}, SplitListCase{"a", {"a"}},
+                                           SplitListCase{"a;;b", {"a", "", "b"}}, SplitListCase{"a;", {"a"}},
+                                           SplitListCase{";a", {"", "a"}}, SplitListCase{";", {""}},
+                                           SplitListCase{"1.6;1.5;", {"1.6", "1.5"}}));
+
+}  // namespace
