@@ -94,6 +94,18 @@ struct MemoryDcTraits {  // CreateCompatibleDC results
     static void close(Type h) { DeleteDC(h); }
 };
 
+struct ScreenDcTraits {  // GetDC(nullptr) results
+    using Type = HDC;
+    static Type invalid() { return nullptr; }
+    static void close(Type h) { ReleaseDC(nullptr, h); }
+};
+template <typename Interface>
+struct ComTraits {  // COM interface pointers
+    using Type = Interface*;
+    static Type invalid() { return nullptr; }
+    static void close(Type p) { p->Release(); }
+};
+
 using UniqueHandle = Owned<HandleTraits>;
 using UniqueFile = Owned<FileHandleTraits>;
 using UniqueFind = Owned<FindHandleTraits>;
@@ -105,3 +117,6 @@ using UniqueCursor = Owned<CursorTraits>;
 using UniqueModule = Owned<ModuleTraits>;
 using UniqueGlobal = Owned<GlobalMemoryTraits>;
 using UniqueMemoryDc = Owned<MemoryDcTraits>;
+using UniqueScreenDc = Owned<ScreenDcTraits>;
+template <typename Interface>
+using UniqueCom = Owned<ComTraits<Interface>>;
