@@ -99,6 +99,14 @@ struct ScreenDcTraits {  // GetDC(nullptr) results
     static Type invalid() { return nullptr; }
     static void close(Type h) { ReleaseDC(nullptr, h); }
 };
+struct HeldMutexTraits {  // a mutex this thread has acquired
+    using Type = HANDLE;
+    static Type invalid() { return nullptr; }
+    static void close(Type h) {
+        ReleaseMutex(h);
+        CloseHandle(h);
+    }
+};
 template <typename Interface>
 struct ComTraits {  // COM interface pointers
     using Type = Interface*;
@@ -118,5 +126,6 @@ using UniqueModule = Owned<ModuleTraits>;
 using UniqueGlobal = Owned<GlobalMemoryTraits>;
 using UniqueMemoryDc = Owned<MemoryDcTraits>;
 using UniqueScreenDc = Owned<ScreenDcTraits>;
+using UniqueHeldMutex = Owned<HeldMutexTraits>;
 template <typename Interface>
 using UniqueCom = Owned<ComTraits<Interface>>;
