@@ -1,8 +1,106 @@
 #include "config/user_config.h"
 
+#include <windows.h>
+
 #include "app/launcher.h"
+#include "app/owned_resource.h"
 #include "config/config_file.h"
 
-std::string readJrePath(Launcher&, LayeredConfigFile& config) {
-    return config.getValue(L"Java Runtime Environment", L"JRE Path");
+namespace {
+
+const wchar_t kJreSection[] = L"Java Runtime Environment";
+const wchar_t kJrePathKey[] = L"JRE Path";
+
+bool isReservedNameCharacter(char c) {
+    switch (c) {
+    case '\\': case '?': case '"': case '|': case '>': case '<': case ':': case '/': case '*':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The text after the last backslash, cut before its last '.', plus ".ini".
+std::string userConfigFileName(const std::string& programPath) {
+    const char* name = programPath.c_str();
+    const char* dot = nullptr;
+    for (const char* p = name; *p; p = CharNextA(p)) {
+        if (*p == '\\') {
+            name = p + 1;
+            dot = nullptr;
+        } else if (*p == '.') {
+            dot = p;
+        }
+    }
+    return (dot ? std::string(name, dot) : std::string(name)) + ".ini";
+}
+
+bool fileExists(const std::string& path) {
+    if (path.empty() || path.size() >= MAX_PATH) return false;
+    WIN32_FIND_DATAA data;
+    UniqueFind find(FindFirstFileA(path.c_str(), &data));
+    return find.valid();
+}
+
+void writeJrePath(const std::string& path, const std::string& folder) {
+    if (!path.empty()) ConfigFile(path).setValue(kJreSection, kJrePathKey, folder);
+}
+
+bool perUserCopyInForce(const Launcher& launcher) { return usesPerUserCopy(launcher) && !launcher.isService; }
+
+}  // namespace
+
+bool usesPerUserCopy(const Launcher&) {
+    OSVERSIONINFOEXA info = {};
+    info.dwOSVersionInfoSize = sizeof(OSVERSIONINFOEXA);
+    if (!GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&info))) {
+        info.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
+        if (!GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&info))) return false;
+    }
+    return info.dwPlatformId == VER_PLATFORM_WIN32_NT;
+}
+
+std::string perUserConfigPath(const std::string& programPath, const Launcher& launcher, bool createFolders) {
+    char appData[MAX_PATH];
+    DWORD length = GetEnvironmentVariableA("APPDATA", appData, MAX_PATH);
+    if (length >= MAX_PATH) return {};
+
+    std::string path(appData, length);
+    path += '\\';
+    for (char c : launcher.productName)
+        if (!isReservedNameCharacter(c)) path += c;
+    if (createFolders) CreateDirectoryA(path.c_str(), nullptr);
+    path += '\\';
+    path += launcher.productCode;
+    if (createFolders) CreateDirectoryA(path.c_str(), nullptr);
+    path += '\\';
+    return path + userConfigFileName(programPath);
+}
+
+std::string ownUserConfigPath(const Launcher& launcher, bool createFolders) {
+    std::string modulePath;
+    if (!getModulePath(modulePath)) return {};
+    return perUserConfigPath(modulePath, launcher, createFolders);
+}
+
+std::string pairUserConfigPath(const Launcher& launcher) {
+    if (launcher.pairProduct.empty()) return {};
+    return perUserConfigPath(launcher.pairProduct, launcher, true);
+}
+
+std::string readJrePath(Launcher& launcher, LayeredConfigFile& config) {
+    if (perUserCopyInForce(launcher)) {
+        std::string own = ownUserConfigPath(launcher, false);
+        if (fileExists(own)) return ConfigFile(own).getValue(kJreSection, kJrePathKey);
+    }
+    return config.getValue(kJreSection, kJrePathKey);
+}
+
+void saveJrePath(const Launcher& launcher, const std::string& folder) {
+    bool perUser = perUserCopyInForce(launcher);
+    // The launcher's own copy keeps the choice even without a pair product.
+    if (perUser) writeJrePath(ownUserConfigPath(launcher, true), folder);
+    std::string pairConfig;
+    if (launcher.pairProduct.empty() || !configPathFor(launcher.pairProduct, pairConfig)) return;
+    writeJrePath(perUser ? pairUserConfigPath(launcher) : pairConfig, folder);
 }

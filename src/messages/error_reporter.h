@@ -35,6 +35,7 @@ enum StringId : UINT {
     IDS_REASON_NO_MEMORY = 228,
     IDS_REASON_EXISTS = 229,
     IDS_REASON_INVALID = 230,
+    IDS_PAIR_START_FAILED = 232,
 };
 
 // The text of a string-table entry in the thread's ANSI code page; empty when missing.

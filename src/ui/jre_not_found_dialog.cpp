@@ -1,5 +1,135 @@
+// Dialog 201 "JRE Not Found".
 #include "ui/jre_not_found_dialog.h"
 
-#include "app/launcher.h"
+#include <objbase.h>
+#include <shlobj.h>
 
-bool chooseRuntimeWithDialog(Launcher&) { return false; }
+#include "app/launcher.h"
+#include "app/owned_resource.h"
+#include "config/user_config.h"
+#include "messages/error_reporter.h"
+#include "resources/jre_not_found_dialog_ids.h"
+#include "runtime/jvm_library.h"
+#include "runtime/pair_launcher.h"
+
+namespace {
+
+struct TaskMemoryTraits {  // shell item lists and other COM task allocations
+    using Type = void*;
+    static Type invalid() { return nullptr; }
+    static void close(Type p) { CoTaskMemFree(p); }
+};
+using UniqueTaskMemory = Owned<TaskMemoryTraits>;
+
+// The shell's folder browser needs OLE on the calling thread.
+class OleScope {
+public:
+    OleScope() : initialized_(SUCCEEDED(OleInitialize(nullptr))) {}
+    ~OleScope() {
+        if (initialized_) OleUninitialize();
+    }
+    OleScope(const OleScope&) = delete;
+    OleScope& operator=(const OleScope&) = delete;
+
+private:
+    bool initialized_;
+};
+
+const UINT kBrowseFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON;  // 0x241
+
+// Centres over a visible, restored owner, else over the work area.
+void centreDialog(HWND dialog) {
+    RECT area;
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    if (owner && IsWindowVisible(owner) && !IsIconic(owner))
+        GetWindowRect(owner, &area);
+    else
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    RECT own;
+    GetWindowRect(dialog, &own);
+    int width = own.right - own.left;
+    int height = own.bottom - own.top;
+    int x = area.left + (area.right - area.left - width) / 2;
+    int y = area.top + (area.bottom - area.top - height) / 2;
+    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void browseForFolder(JreNotFoundDialog& self, HWND dialog) {
+    std::string title = loadString(IDS_BROWSE_TITLE);
+    BROWSEINFOA info = {};
+    info.hwndOwner = dialog;
+    info.lpszTitle = title.c_str();
+    info.ulFlags = kBrowseFlags;
+    OleScope ole;
+    UniqueTaskMemory item(SHBrowseForFolderA(&info));
+    if (!item) return;
+    char path[MAX_PATH] = {};
+    if (!SHGetPathFromIDListA(static_cast<LPCITEMIDLIST>(item.get()), path)) return;
+    self.pickFolder(dialog, path);
+}
+
+INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        auto* self = reinterpret_cast<JreNotFoundDialog*>(lParam);
+        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        self->hyperlink.attach(GetDlgItem(dialog, IDC_JRE_LINK));
+        SetDlgItemTextA(dialog, IDC_JRE_MESSAGE, self->messageText.c_str());
+        SendDlgItemMessageA(dialog, IDC_JRE_ICON, STM_SETICON,
+                            reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_ERROR)), 0);
+        EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
+        centreDialog(dialog);
+        return FALSE;
+    }
+    auto* self = reinterpret_cast<JreNotFoundDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    if (message != WM_COMMAND || !self) return FALSE;
+    switch (LOWORD(wParam)) {
+    case IDOK:
+    case IDCANCEL:
+        EndDialog(dialog, LOWORD(wParam));
+        return TRUE;
+    case IDC_JRE_BROWSE:
+        browseForFolder(*self, dialog);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+INT_PTR JreNotFoundDialog::show(HWND owner) {
+    INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_JRE_NOT_FOUND), owner,
+                                     dialogProc, reinterpret_cast<LPARAM>(this));
+    return result == IDOK ? IDOK : IDCANCEL;
+}
+
+void JreNotFoundDialog::pickFolder(HWND dialog, const std::string& path) {
+    SetDlgItemTextA(dialog, IDC_JRE_PATH, path.c_str());
+    chosenFolder = withTrailingBackslash(path);
+    chosenJvmLibrary = locateJvmLibrary(chosenFolder, jvmType);
+    EnableWindow(GetDlgItem(dialog, IDOK), !chosenJvmLibrary.empty());
+}
+
+std::string buildRequirementText(const Launcher& launcher) {
+    const JavaVersion& minimum = launcher.minJavaVersion;
+    const JavaVersion& maximum = launcher.maxJavaVersion;
+    bool noMinimum = isUnboundedVersion(minimum);
+    bool noMaximum = isUnboundedVersion(maximum);
+    if (noMinimum && noMaximum) return loadString(IDS_LATEST_VERSION);
+    if (noMinimum) return formatResourceString(IDS_MAXIMUM_VERSION, formatJavaVersion(maximum).c_str());
+    if (noMaximum) return formatResourceString(IDS_MINIMUM_VERSION, formatJavaVersion(minimum).c_str());
+    if (minimum == maximum) return formatResourceString(IDS_EXACT_VERSION, formatJavaVersion(minimum).c_str());
+    return formatResourceString(IDS_VERSION_BETWEEN, formatJavaVersion(minimum).c_str(),
+                                formatJavaVersion(maximum).c_str());
+}
+
+bool chooseRuntimeWithDialog(Launcher& launcher) {
+    std::string requirement = buildRequirementText(launcher);
+    UINT textId = launcher.jvmType == JvmType::Server ? IDS_JRE_NOT_FOUND_SERVER : IDS_JRE_NOT_FOUND;
+    JreNotFoundDialog dialog(formatResourceString(textId, requirement.c_str()), launcher.jvmType);
+    if (dialog.show(GetActiveWindow()) != IDOK) return false;
+    launcher.jvmLibraryPath = dialog.chosenJvmLibrary;
+    checkPairArchitecture(launcher);
+    saveJrePath(launcher, dialog.chosenFolder);
+    return true;
+}

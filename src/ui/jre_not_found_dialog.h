@@ -1,7 +1,35 @@
 // The "JRE Not Found" dialog: the last step of the runtime resolution.
 #pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "runtime/selection_policy.h"
+#include "ui/hyperlink_control.h"
 
 struct Launcher;
+
+// Dialog 201: names the required versions, links to the download page and lets the user
+// browse for a runtime folder. OK is enabled only while the picked folder holds a JVM library.
+struct JreNotFoundDialog {
+    std::string messageText;
+    JvmType jvmType;
+    std::string chosenFolder;
+    std::string chosenJvmLibrary;
+    HyperLinkControl hyperlink;
+
+    JreNotFoundDialog(std::string message, JvmType type) : messageText(std::move(message)), jvmType(type) {}
+    JreNotFoundDialog(const JreNotFoundDialog&) = delete;
+    JreNotFoundDialog& operator=(const JreNotFoundDialog&) = delete;
+
+    // Runs modally: IDOK after OK, IDCANCEL after Cancel or when it cannot be shown.
+    INT_PTR show(HWND owner);
+    // What Browse does once a folder was picked: show it, look for the library, enable OK.
+    void pickFolder(HWND dialog, const std::string& path);
+};
+
+// The phrase naming the required versions, from minJavaVersion and maxJavaVersion.
+std::string buildRequirementText(const Launcher& launcher);
 
 // Shows the dialog; on OK sets jvmLibraryPath, decides the pair and saves the folder.
 // False when the user cancelled (or the dialog could not be shown).

@@ -1,0 +1,418 @@
+#include "ui/hyperlink_control.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char kObjectProperty[] = "LxHyperLinkControl";
+
+// The hand: 32 x 32, rows top to bottom, 4 bytes a row, leftmost pixel in the high bit.
+const BYTE kHandAndPlane[128] = {
+    0xF9, 0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0xFF,
+    0xF0, 0xFF, 0xFF, 0xFF, 0xF0, 0x3F, 0xFF, 0xFF, 0xF0, 0x07, 0xFF, 0xFF, 0xF0, 0x01, 0xFF, 0xFF,
+    0xF0, 0x00, 0xFF, 0xFF, 0x10, 0x00, 0x7F, 0xFF, 0x00, 0x00, 0x7F, 0xFF, 0x00, 0x00, 0x7F, 0xFF,
+    0x80, 0x00, 0x7F, 0xFF, 0xC0, 0x00, 0x7F, 0xFF, 0xC0, 0x00, 0x7F, 0xFF, 0xE0, 0x00, 0x7F, 0xFF,
+    0xE0, 0x00, 0xFF, 0xFF, 0xF0, 0x00, 0xFF, 0xFF, 0xF0, 0x00, 0xFF, 0xFF, 0xF8, 0x01, 0xFF, 0xFF,
+    0xF8, 0x01, 0xFF, 0xFF, 0xF8, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+};
+const BYTE kHandXorPlane[128] = {
+    0x00, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00,
+    0x06, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x06, 0xC0, 0x00, 0x00, 0x06, 0xD8, 0x00, 0x00,
+    0x06, 0xDA, 0x00, 0x00, 0x06, 0xDB, 0x00, 0x00, 0x67, 0xFB, 0x00, 0x00, 0x77, 0xFF, 0x00, 0x00,
+    0x37, 0xFF, 0x00, 0x00, 0x17, 0xFF, 0x00, 0x00, 0x1F, 0xFF, 0x00, 0x00, 0x0F, 0xFF, 0x00, 0x00,
+    0x0F, 0xFE, 0x00, 0x00, 0x07, 0xFE, 0x00, 0x00, 0x07, 0xFE, 0x00, 0x00, 0x03, 0xFC, 0x00, 0x00,
+    0x03, 0xFC, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+};
+
+bool hasType(const char* p, WORD flag) {
+    WORD type = 0;
+    return !IsDBCSLeadByte(static_cast<BYTE>(*p)) && GetStringTypeExA(GetThreadLocale(), CT_CTYPE1, p, 1, &type) &&
+           (type & flag);
+}
+
+char* copyText(const char* text) {
+    size_t size = std::strlen(text) + 1;
+    char* copy = static_cast<char*>(std::malloc(size));
+    if (copy) std::memcpy(copy, text, size);
+    return copy;
+}
+
+// The next ',' at a character boundary, or null.
+const char* findComma(const char* p) {
+    for (; *p; p = CharNextA(p))
+        if (*p == ',') return p;
+    return nullptr;
+}
+
+UINT alignmentFlags(HWND window) {
+    LONG style = GetWindowLongA(window, GWL_STYLE);
+    if (style & SS_CENTER) return DT_CENTER;
+    if (style & SS_RIGHT) return DT_RIGHT;
+    return DT_LEFT;
+}
+
+POINT pointFromLParam(LPARAM lParam) {
+    return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+
+// Selects a GDI object for one scope and puts the previous one back.
+class SelectedObject {
+public:
+    SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(object ? SelectObject(dc, object) : nullptr) {}
+    ~SelectedObject() {
+        if (previous_) SelectObject(dc_, previous_);
+    }
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
+
+class WindowDc {
+public:
+    explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+    ~WindowDc() {
+        if (dc_) ReleaseDC(window_, dc_);
+    }
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
+struct LinkState {
+    static void initialize(HyperLinkControl& link);
+    static void computeLinkRect(HyperLinkControl& link);
+    static void makeLinkFont(HyperLinkControl& link);
+    static void releaseFonts(HyperLinkControl& link);
+    static void addTool(HyperLinkControl& link);
+    static void paint(HyperLinkControl& link, HDC dc);
+    static LRESULT handle(HyperLinkControl& link, UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+const char* drawnText(const HyperLinkControl& link) { return link.labelText ? link.labelText : link.linkTarget; }
+
+bool overLink(const HyperLinkControl& link, POINT point) { return PtInRect(&link.linkRect, point) != FALSE; }
+
+void LinkState::addTool(HyperLinkControl& link) {
+    SendMessageA(link.tooltip, TTM_ACTIVATE, TRUE, 0);
+    TOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    tool.hwnd = link.window;
+    tool.uId = 1;
+    tool.rect = link.linkRect;
+    tool.hinst = GetModuleHandleA(nullptr);
+    tool.lpszText = link.linkTarget;
+    SendMessageA(link.tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void LinkState::makeLinkFont(HyperLinkControl& link) {
+    if (link.ownsLinkFont) DeleteObject(link.linkFont);
+    LOGFONTA font = {};
+    GetObjectA(link.normalFont ? static_cast<HGDIOBJ>(link.normalFont) : GetStockObject(SYSTEM_FONT),
+               sizeof font, &font);
+    font.lfUnderline = TRUE;
+    link.linkFont = CreateFontIndirectA(&font);
+    link.ownsLinkFont = true;
+}
+
+void LinkState::releaseFonts(HyperLinkControl& link) {
+    if (link.ownsLinkFont) DeleteObject(link.linkFont);
+    if (link.ownsNormalFont) DeleteObject(link.normalFont);
+    link.linkFont = link.normalFont = nullptr;
+    link.ownsLinkFont = link.ownsNormalFont = false;
+}
+
+void LinkState::computeLinkRect(HyperLinkControl& link) {
+    if (!link.window || !drawnText(link)) return;
+    RECT client;
+    GetClientRect(link.window, &client);
+    link.linkRect = client;
+    if (!link.paintLabel) return;
+    UINT align = alignmentFlags(link.window);
+    WindowDc dc(link.window);
+    if (!dc.get()) return;
+    SelectedObject font(dc.get(), link.linkFont);
+    DrawTextA(dc.get(), drawnText(link), -1, &link.linkRect, DT_CALCRECT | DT_WORDBREAK | align);
+    LONG shift = 0;
+    if (align == DT_CENTER)
+        shift = (client.right - link.linkRect.right) / 2;
+    else if (align == DT_RIGHT)
+        shift = client.right - link.linkRect.right;
+    OffsetRect(&link.linkRect, shift, 0);
+}
+
+void LinkState::initialize(HyperLinkControl& link) {
+    HWND window = link.window;
+    char className[8] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (lstrcmpiA(className, "static") == 0) {
+        LONG style = GetWindowLongA(window, GWL_STYLE);
+        SetWindowLongA(window, GWL_STYLE, style | SS_NOTIFY);
+        LONG kind = style & 0xFF;
+        if ((kind >= 3 && kind <= 9) || (kind >= 13 && kind <= 15)) link.paintLabel = false;
+    }
+
+    link.handCursor.reset(CreateCursor(GetModuleHandleA(nullptr), 5, 0, 32, 32, kHandAndPlane, kHandXorPlane));
+
+    if (link.paintLabel) {
+        if (!link.normalFont) {
+            LOGFONTA iconFont = {};
+            if (SystemParametersInfoA(SPI_GETICONTITLELOGFONT, sizeof iconFont, &iconFont, 0)) {
+                link.normalFont = CreateFontIndirectA(&iconFont);
+                link.ownsNormalFont = link.normalFont != nullptr;
+            }
+        }
+        if (!link.linkFont) makeLinkFont(link);
+    }
+
+    INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&classes);
+    link.tooltip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, 0, 0, 0, 0, 0, window, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
+
+    if (!link.labelText) {
+        int length = GetWindowTextLengthA(window);
+        if (length > 0) {
+            char* text = static_cast<char*>(std::malloc(length + 1));
+            if (text) {
+                GetWindowTextA(window, text, length + 1);
+                link.labelText = text;
+            }
+        }
+    }
+    computeLinkRect(link);
+    if (link.linkTarget)
+        addTool(link);
+    else if (link.labelText)
+        link.setLinkTarget(link.labelText);
+    if (link.paintLabel) link.readLinkColors();
+}
+
+void LinkState::paint(HyperLinkControl& link, HDC dc) {
+    HWND window = link.window;
+    RECT client;
+    GetClientRect(window, &client);
+    auto brush = reinterpret_cast<HBRUSH>(
+        SendMessageA(GetParent(window), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window)));
+    if (brush) FillRect(dc, &client, brush);
+    int previousMode = SetBkMode(dc, TRANSPARENT);
+    COLORREF color = link.visited ? link.visitedColor : link.linkColor;
+    if (!IsWindowEnabled(window)) color = GetSysColor(COLOR_GRAYTEXT);
+    COLORREF previousColor = SetTextColor(dc, color);
+    {
+        SelectedObject font(dc, link.linkFont ? link.linkFont : link.normalFont);
+        const char* text = drawnText(link);
+        if (text) DrawTextA(dc, text, -1, &link.linkRect, DT_WORDBREAK | alignmentFlags(window));
+    }
+    if (GetFocus() == window) DrawFocusRect(dc, &link.linkRect);
+    SetTextColor(dc, previousColor);
+    SetBkMode(dc, previousMode);
+}
+
+LRESULT LinkState::handle(HyperLinkControl& link, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = link.window;
+    auto passOn = [&]() { return CallWindowProcA(link.previousProc, window, message, wParam, lParam); };
+    auto refresh = [&]() { InvalidateRect(window, nullptr, TRUE); };
+
+    if (message >= WM_MOUSEFIRST && message <= 0x020A && IsWindow(link.tooltip)) {
+        MSG relayed = {window, message, wParam, lParam, 0, {0, 0}};
+        SendMessageA(link.tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+    }
+    switch (message) {
+    case WM_CREATE:
+        initialize(link);
+        return 0;
+    case WM_DESTROY:
+        if (IsWindow(link.tooltip)) DestroyWindow(link.tooltip);
+        link.tooltip = nullptr;
+        releaseFonts(link);
+        return passOn();
+    case WM_MOUSEMOVE:
+        if (link.linkTarget && overLink(link, pointFromLParam(lParam))) {
+            SetCursor(link.handCursor.get());
+            return 0;
+        }
+        return passOn();
+    case WM_LBUTTONDOWN:
+        if (overLink(link, pointFromLParam(lParam))) {
+            SetFocus(window);
+            SetCapture(window);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (GetCapture() == window) {
+            ReleaseCapture();
+            if (overLink(link, pointFromLParam(lParam))) link.navigate();
+        }
+        return 0;
+    case WM_SETCURSOR: {
+        POINT point;
+        if (link.linkTarget && GetCursorPos(&point) && ScreenToClient(window, &point) && overLink(link, point))
+            return 1;
+        return passOn();
+    }
+    case WM_MOUSELEAVE:
+        return 0;
+    case WM_CHAR:
+        if (wParam == 13 || wParam == 32) link.navigate();
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTCHARS;
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+        if (!link.paintLabel) return passOn();
+        if (wParam) {
+            paint(link, reinterpret_cast<HDC>(wParam));
+        } else {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(window, &ps);
+            if (dc) paint(link, dc);
+            EndPaint(window, &ps);
+        }
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        if (!link.paintLabel) return passOn();
+        refresh();
+        return 0;
+    case WM_ENABLE:
+        refresh();
+        UpdateWindow(window);
+        return 0;
+    case WM_SETFONT:
+        if (link.ownsNormalFont) DeleteObject(link.normalFont);
+        link.ownsNormalFont = false;
+        link.normalFont = reinterpret_cast<HFONT>(wParam);
+        if (link.ownsLinkFont) makeLinkFont(link);
+        computeLinkRect(link);
+        if (lParam) {
+            refresh();
+            UpdateWindow(window);
+        }
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(link.normalFont);
+    case WM_SIZE:
+        computeLinkRect(link);
+        refresh();
+        return 0;
+    case WM_UPDATEUISTATE:
+        return 0;
+    default:
+        return passOn();
+    }
+}
+
+LRESULT CALLBACK linkWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* link = static_cast<HyperLinkControl*>(GetPropA(window, kObjectProperty));
+    if (!link) return DefWindowProcA(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        RemovePropA(window, kObjectProperty);
+        LRESULT result = CallWindowProcA(link->previousProc, window, message, wParam, lParam);
+        link->window = nullptr;
+        return result;
+    }
+    return LinkState::handle(*link, message, wParam, lParam);
+}
+
+}  // namespace
+
+HyperLinkControl::~HyperLinkControl() {
+    std::free(labelText);
+    std::free(linkTarget);
+    LinkState::releaseFonts(*this);
+}
+
+bool HyperLinkControl::attach(HWND control) {
+    if (!normalFont) normalFont = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+    window = control;
+    if (!SetPropA(control, kObjectProperty, this)) return false;
+    SetLastError(0);
+    LONG previous = SetWindowLongA(control, GWL_WNDPROC, reinterpret_cast<LONG>(linkWindowProc));
+    if (previous == 0 && GetLastError() != 0) {
+        RemovePropA(control, kObjectProperty);
+        return false;
+    }
+    previousProc = reinterpret_cast<WNDPROC>(previous);
+    LinkState::initialize(*this);
+    return true;
+}
+
+void HyperLinkControl::setLinkTarget(const char* text) {
+    std::free(linkTarget);
+    linkTarget = copyText(text);
+    if (!linkTarget) return;
+    if (!labelText) LinkState::computeLinkRect(*this);
+    if (IsWindow(tooltip)) LinkState::addTool(*this);
+}
+
+bool HyperLinkControl::navigate() {
+    auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteA(nullptr, "open", linkTarget, nullptr, nullptr, SW_SHOWNORMAL));
+    if (result <= 32) return false;
+    visited = true;
+    InvalidateRect(window, nullptr, TRUE);
+    return true;
+}
+
+void HyperLinkControl::readLinkColors() {
+    UniqueKey key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Internet Explorer\\Settings", 0, KEY_READ,
+                      key.put()) != ERROR_SUCCESS)
+        return;
+    struct {
+        const char* name;
+        COLORREF* color;
+    } const values[] = {{"Anchor Color", &linkColor}, {"Anchor Color Visited", &visitedColor}};
+    for (const auto& value : values) {
+        BYTE buffer[12] = {};
+        DWORD size = sizeof buffer;
+        DWORD type = 0;
+        if (RegQueryValueExA(key.get(), value.name, nullptr, &type, buffer, &size) != ERROR_SUCCESS) continue;
+        if ((type != REG_SZ && type != REG_EXPAND_SZ) || size == 0 || buffer[size - 1] != 0) continue;
+        COLORREF color = parseColor(reinterpret_cast<const char*>(buffer));
+        if (color != static_cast<COLORREF>(-1)) *value.color = color;
+    }
+}
+
+int parseDecimal(const char* text) {
+    const char* p = text;
+    while (*p && hasType(p, C1_SPACE)) p = CharNextA(p);
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    int value = 0;
+    for (; *p && hasType(p, C1_DIGIT); ++p) value = value * 10 + (*p - '0');
+    return negative ? -value : value;
+}
+
+COLORREF parseColor(const char* text) {
+    const COLORREF invalid = static_cast<COLORREF>(-1);
+    int components[3];
+    const char* p = text;
+    for (int index = 0; index < 2; ++index) {
+        const char* comma = findComma(p);
+        if (!comma) return invalid;
+        components[index] = parseDecimal(p);
+        if (components[index] == -1) return invalid;
+        p = comma + 1;
+    }
+    if (!*p) return invalid;
+    components[2] = parseDecimal(p);
+    return (components[0] & 0xFF) | (components[1] & 0xFF) << 8 | (components[2] & 0xFF) << 16;
+}
