@@ -60,18 +60,20 @@ int Launcher::run() {
     return -1;
 }
 
-bool getModulePath(std::string& path) {
-    char buffer[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+bool getModulePath(std::string& path) { return readModulePath(MAX_PATH, path); }
+
+bool readModulePath(DWORD bufferSize, std::string& path) {
+    std::string buffer(bufferSize, '\0');
+    DWORD length = GetModuleFileNameA(nullptr, &buffer[0], bufferSize);
     DWORD error = GetLastError();
     // A full buffer means the path was cut.
-    if (length == 0 || length >= MAX_PATH) {
+    if (length == 0 || length >= bufferSize) {
         if (length != 0 && error == ERROR_SUCCESS) error = ERROR_INSUFFICIENT_BUFFER;
         Launcher* launcher = currentLauncher();
         showWindowsError(launcher ? launcher->ownerWindow : nullptr, IDS_MODULE_PATH_FAILED, error);
         return false;
     }
-    path.assign(buffer, length);
+    path.assign(buffer, 0, length);
     return true;
 }
 

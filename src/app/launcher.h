@@ -98,6 +98,7 @@ Launcher* currentLauncher();
 
 // Full path of the running executable; shows message 202/208 on failure.
 bool getModulePath(std::string& path);
+bool readModulePath(DWORD bufferSize, std::string& path);
 
 // Posts WM_QUIT to a thread until it has ended.
 void stopThread(HANDLE thread, DWORD threadId);

@@ -105,10 +105,13 @@ bool writeFile(const std::string& path, const std::string& content) {
 bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool makeDirectories(const std::string& path) {
-    if (path.empty() || fileExists(path)) return true;
-    std::string parent = parentOf(path);
-    if (!parent.empty() && parent != path) makeDirectories(parent);
-    return CreateDirectoryA(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+    if (path.empty()) return true;
+    // Each level in turn; levels that exist (or are a drive or prefix) fail harmlessly.
+    for (size_t slash = path.find('\\', 1); slash != std::string::npos; slash = path.find('\\', slash + 1))
+        CreateDirectoryA(path.substr(0, slash).c_str(), nullptr);
+    CreateDirectoryA(path.c_str(), nullptr);
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 void removeTree(const std::string& path) {

@@ -1,0 +1,74 @@
+// Start-up through the real executable: configuration file, messages, exit codes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "uia.h"
+
+namespace {
+
+const char kNoMainClass[] = "Main class was not specified in INI file.";
+
+std::vector<std::string> runToEnd(uia::Process& process, int& exitCode) {
+    std::vector<std::string> texts = uia::dismissAllMessageBoxes(process);
+    exitCode = process.exitCode();
+    return texts;
+}
+
+TEST(Startup, EmptyOrMissingIniReportsTheMissingMainClass) {
+    for (bool withIni : {true, false}) {
+        uia::Fixture fixture(uia::currentTestName() + (withIni ? "_empty" : "_missing"));
+        std::string exe = fixture.installLauncher("app.exe");
+        if (withIni) fixture.writeIni("app.exe", "");
+        uia::Process process = uia::startLauncher(exe);
+        HWND box = uia::waitForMessageBox(process.pid());
+        ASSERT_NE(box, nullptr);
+        uia::MessageBoxInfo info = uia::dismissMessageBox(box);
+        EXPECT_EQ(info.text, kNoMainClass);
+        EXPECT_EQ(info.caption, "Error");
+        EXPECT_EQ(info.owner, nullptr);
+        EXPECT_EQ(process.exitCode(), -1);
+    }
+}
+
+TEST(Startup, ExecutableNameUpToItsLastDotNamesTheIni) {
+    uia::Fixture fixture;
+    std::string exe = fixture.installLauncher("my.launcher.exe");
+    fixture.writeIni("my.launcher.exe", "[Java Runtime Environment]\nMain Class=com.example.Main\n");
+    fixture.write("my.ini", "");
+    // A private runtime whose library cannot load ends the start quickly once the settings are read.
+    fixture.write("jre\\bin\\java.dll", "");
+    fixture.write("jre\\bin\\client\\jvm.dll", "not a library");
+    uia::Process process = uia::startLauncher(exe);
+    int exitCode = 0;
+    std::vector<std::string> texts = runToEnd(process, exitCode);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), kNoMainClass), 0);
+    EXPECT_EQ(exitCode, -1);
+}
+
+TEST(Startup, MainClassFromThePlusSection) {
+    uia::Fixture fixture;
+    std::string exe = fixture.installLauncher("app.exe");
+    fixture.writeIni("app.exe", "[Java Runtime Environment]\nMain Class=\n[Java Runtime Environment+]\nMain Class=M\n"
+                                "[Display]\n[Display+]\n");
+    fixture.write("jre\\bin\\java.dll", "");
+    fixture.write("jre\\bin\\client\\jvm.dll", "not a library");
+    uia::Process process = uia::startLauncher(exe);
+    int exitCode = 0;
+    std::vector<std::string> texts = runToEnd(process, exitCode);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), kNoMainClass), 0);
+}
+
+TEST(Startup, PathWithoutDotHasNoIniAndNoMessage) {
+    uia::Fixture fixture("nodot_executable");
+    if (fixture.dir().find('.') != std::string::npos) GTEST_SKIP() << "the build folder's path holds a dot";
+    std::string exe = fixture.installLauncher("launcher");
+    uia::Process process = uia::startProcess(exe, "launcher");
+    ASSERT_TRUE(process.started());
+    int exitCode = 0;
+    std::vector<std::string> texts = runToEnd(process, exitCode);
+    EXPECT_TRUE(texts.empty());
+    EXPECT_EQ(exitCode, -1);
+}
+
+}  // namespace
