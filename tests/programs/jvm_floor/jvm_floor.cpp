@@ -1,0 +1,96 @@
+// The smallest Windows host of a JVM library: load it, create the VM on a thread of its
+// own, call the main class's static main, leave the VM and destroy it. The floor against
+// which the launcher's start-up is measured.
+//   jvm_floor.exe JVM_DLL MAIN_CLASS [-J<vm option>...] [program arguments...]
+#include <windows.h>
+
+#include <jni.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using CreateJavaVm = jint(JNICALL*)(JavaVM**, void**, void*);
+
+struct Host {
+    CreateJavaVm create = nullptr;
+    std::vector<std::string> options;
+    std::string mainClass;
+    std::vector<std::string> arguments;
+    JavaVM* vm = nullptr;
+    int result = 1;
+};
+
+jstring javaString(JNIEnv* env, const std::string& text) {
+    int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(n, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), &wide[0], n);
+    return env->NewString(reinterpret_cast<const jchar*>(wide.data()), n);
+}
+
+DWORD WINAPI runMain(void* parameter) {
+    Host& host = *static_cast<Host*>(parameter);
+    std::vector<JavaVMOption> options;
+    for (std::string& o : host.options) options.push_back({&o[0], nullptr});
+    JavaVMInitArgs args{JNI_VERSION_1_2, static_cast<jint>(options.size()), options.data(), JNI_FALSE};
+    JNIEnv* env = nullptr;
+    jint rc = host.create(&host.vm, reinterpret_cast<void**>(&env), &args);
+    if (rc != JNI_OK) {
+        std::fprintf(stderr, "jvm_floor: JNI_CreateJavaVM failed: %ld\n", static_cast<long>(rc));
+        return 1;
+    }
+    jclass cls = env->FindClass(host.mainClass.c_str());
+    jmethodID main = cls ? env->GetStaticMethodID(cls, "main", "([Ljava/lang/String;)V") : nullptr;
+    jclass stringClass = env->FindClass("java/lang/String");
+    jobjectArray array = main && stringClass
+                             ? env->NewObjectArray(static_cast<jsize>(host.arguments.size()), stringClass, nullptr)
+                             : nullptr;
+    if (!array) {
+        env->ExceptionDescribe();
+        return 1;
+    }
+    for (size_t i = 0; i < host.arguments.size(); ++i)
+        env->SetObjectArrayElement(array, static_cast<jsize>(i), javaString(env, host.arguments[i]));
+    env->CallStaticVoidMethod(cls, main, array);
+    int result = env->ExceptionCheck() ? 1 : 0;
+    if (result) env->ExceptionDescribe();
+    host.vm->DetachCurrentThread();
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: jvm_floor JVM_DLL MAIN_CLASS [-J<vm option>...] [arguments...]\n");
+        return 2;
+    }
+    HMODULE library = LoadLibraryA(argv[1]);
+    if (!library) {
+        std::fprintf(stderr, "jvm_floor: cannot load %s: error %lu\n", argv[1], GetLastError());
+        return 1;
+    }
+    Host host;
+    host.create = reinterpret_cast<CreateJavaVm>(GetProcAddress(library, "JNI_CreateJavaVM"));
+    if (!host.create) {
+        std::fprintf(stderr, "jvm_floor: no JNI_CreateJavaVM in %s\n", argv[1]);
+        return 1;
+    }
+    host.mainClass = argv[2];
+    for (char& c : host.mainClass)
+        if (c == '.') c = '/';
+    int i = 3;
+    for (; i < argc && argv[i][0] == '-' && argv[i][1] == 'J'; ++i) host.options.push_back(argv[i] + 2);
+    for (; i < argc; ++i) host.arguments.push_back(argv[i]);
+
+    HANDLE thread = CreateThread(nullptr, 0, runMain, &host, 0, nullptr);
+    if (!thread) return 1;
+    WaitForSingleObject(thread, INFINITE);
+    DWORD code = 1;
+    GetExitCodeThread(thread, &code);
+    CloseHandle(thread);
+    if (host.vm) host.vm->DestroyJavaVM();
+    return static_cast<int>(code);
+}
