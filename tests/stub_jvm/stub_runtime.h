@@ -1,0 +1,82 @@
+// Test-side helpers for the stand-in jvm.dll: put a runtime into a fixture folder, script it and
+// read what it recorded. Header only; used by the integration and desktop tests.
+#pragma once
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "uia/uia.h"
+
+namespace stubjvm {
+
+// The built stand-in; variant "" (full), "no_default_args" or "no_create".
+inline std::string libraryPath(const std::string& variant = "") {
+    return uia::testBinDir() + "stub_jvm\\" + (variant.empty() ? "" : variant + "\\") + "jvm.dll";
+}
+
+// Makes fixture\home a runtime home: bin\java.dll (an empty marker file) and bin\<vm>\jvm.dll with
+// its jvm.ini holding `control` (lines "key=value" of section [jvm]). Returns the folder of jvm.dll,
+// ending with a backslash: jvm.ini and jvm.log are there.
+inline std::string installRuntime(const uia::Fixture& fixture, const std::string& home = "jre",
+                                  const std::string& control = "", const std::string& vm = "client",
+                                  const std::string& variant = "") {
+    std::string folder = home + "\\bin\\" + vm + "\\";
+    fixture.makeDir(folder);
+    fixture.write(home + "\\bin\\java.dll", "");
+    fixture.copyIn(libraryPath(variant), folder + "jvm.dll");
+    fixture.write(folder + "jvm.ini", "[jvm]\r\n" + control);
+    return fixture.path(folder);
+}
+
+// The log's lines, in order (empty when there is none yet).
+inline std::vector<std::string> readLog(const std::string& libraryFolder) {
+    std::string text = uia::readFile(libraryFolder + "jvm.log");
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Undoes the log's \xHH escapes of control characters.
+inline std::string unescape(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\\x") == 0 && i + 3 < text.size() && isxdigit((unsigned char)text[i + 2]) &&
+            isxdigit((unsigned char)text[i + 3])) {
+            out += (char)std::stoi(text.substr(i + 2, 2), nullptr, 16);
+            i += 3;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The values of every line "event value", in order, unescaped.
+inline std::vector<std::string> values(const std::vector<std::string>& lines, const std::string& event) {
+    std::vector<std::string> found;
+    std::string prefix = event + " ";
+    for (const std::string& line : lines)
+        if (line.compare(0, prefix.size(), prefix) == 0) found.push_back(unescape(line.substr(prefix.size())));
+    return found;
+}
+
+// The value of the first line "event value", or fallback.
+inline std::string value(const std::vector<std::string>& lines, const std::string& event,
+                         const std::string& fallback = "") {
+    std::vector<std::string> found = values(lines, event);
+    return found.empty() ? fallback : found.front();
+}
+
+inline bool contains(const std::vector<std::string>& lines, const std::string& line) {
+    for (const std::string& l : lines)
+        if (l == line) return true;
+    return false;
+}
+
+}  // namespace stubjvm
