@@ -213,21 +213,50 @@ void Process::kill() {
     }
 }
 
-Process startProcess(const std::string& exe, const std::string& commandLine, const Environment& extra,
-                     const std::string& cwd) {
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
+static Process createProcess(const std::string& exe, const std::string& commandLine, const Environment& extra,
+                             const std::string& cwd, STARTUPINFOA& startup, BOOL inheritHandles) {
     PROCESS_INFORMATION info = {};
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back('\0');
     std::vector<char> environment = environmentBlock(extra);
-    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, environment.data(),
+    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, inheritHandles, 0, environment.data(),
                         cwd.empty() ? nullptr : cwd.c_str(), &startup, &info)) {
         ADD_FAILURE() << "cannot start " << exe << ": error " << GetLastError();
         return Process();
     }
     CloseHandle(info.hThread);
     return Process(info.hProcess, info.dwProcessId);
+}
+
+Process startProcess(const std::string& exe, const std::string& commandLine, const Environment& extra,
+                     const std::string& cwd) {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    return createProcess(exe, commandLine, extra, cwd, startup, FALSE);
+}
+
+static HANDLE inheritableFile(const std::string& name, DWORD standardHandle) {
+    if (name.empty()) return GetStdHandle(standardHandle);
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) ADD_FAILURE() << "cannot create " << name << ": error " << GetLastError();
+    return file;
+}
+
+Process startProcessWithOutput(const std::string& exe, const std::string& commandLine,
+                               const std::string& outputFile, const std::string& errorFile,
+                               const Environment& extra, const std::string& cwd) {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = inheritableFile(outputFile, STD_OUTPUT_HANDLE);
+    startup.hStdError = inheritableFile(errorFile, STD_ERROR_HANDLE);
+    Process process = createProcess(exe, commandLine, extra, cwd, startup, TRUE);
+    if (!outputFile.empty() && startup.hStdOutput != INVALID_HANDLE_VALUE) CloseHandle(startup.hStdOutput);
+    if (!errorFile.empty() && startup.hStdError != INVALID_HANDLE_VALUE) CloseHandle(startup.hStdError);
+    return process;
 }
 
 Process startLauncher(const std::string& exe, const std::string& arguments, const Environment& extra,

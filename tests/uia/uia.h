@@ -80,6 +80,11 @@ Process startProcess(const std::string& exe, const std::string& commandLine, con
 // The common case: "\"exe\" " + arguments.
 Process startLauncher(const std::string& exe, const std::string& arguments = "", const Environment& extra = {},
                       const std::string& cwd = "");
+// startProcess with the child's standard output and error written to these files (created anew;
+// an empty name leaves that stream inherited). A hosted VM's own output lands there.
+Process startProcessWithOutput(const std::string& exe, const std::string& commandLine,
+                               const std::string& outputFile, const std::string& errorFile,
+                               const Environment& extra = {}, const std::string& cwd = "");
 
 std::vector<HWND> topLevelWindows(DWORD pid, bool visibleOnly = true);
 // Polls every 20 ms for a top-level window of pid that matches; null on timeout.
