@@ -1,5 +1,44 @@
 #include "splash/splash_choice.h"
 
-#include "app/launcher.h"
+#include <windows.h>
 
-bool showSplash(Launcher&) { return true; }
+#include "app/launcher.h"
+#include "config/config_file.h"
+#include "jvm/process_environment.h"
+#include "splash/native_splash.h"
+#include "splash/splash_window.h"
+
+namespace {
+const wchar_t kDisplaySection[] = L"Display";
+}
+
+std::string findSplashLibrary(const std::string& fileName, const std::string& jvmLibraryPath) {
+    std::string path = stripPathComponents(jvmLibraryPath, 2);
+    if (path.empty()) return {};
+    if (path.back() != '\\') path += '\\';
+    path += fileName;
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
+    return path;
+}
+
+bool showSplash(Launcher& launcher) {
+    std::string configPath;
+    if (!getConfigPath(launcher, configPath)) return false;
+    ConfigFile config(configPath);
+    launcher.splashImage = config.getValue(kDisplaySection, L"Splash Screen");
+    launcher.splashShadow = config.getValue(kDisplaySection, L"Splash Screen Shadow");
+    std::string preferNative = config.getValue(kDisplaySection, L"Preffer Native Splash Screen");
+    if (launcher.splashImage.empty()) return true;
+
+    std::string library = findSplashLibrary("splashscreen.dll", launcher.jvmLibraryPath);
+    if (equalsAnyCase(preferNative, "Yes") && !library.empty() &&
+        startNativeSplash(library, launcher.splashImage, launcher))
+        return true;
+
+    launcher.splashWindow.reset(new SplashScreenWindow);
+    // A thread that fails to start leaves no splash; the launcher goes on without one.
+    launcher.splashThread.reset(
+        CreateThread(nullptr, 0, splashThreadMain, &launcher, 0, &launcher.splashThreadId));
+    return true;
+}

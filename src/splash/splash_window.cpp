@@ -1,9 +1,119 @@
 #include "splash/splash_window.h"
 
 #include "app/launcher.h"
+#include "config/config_file.h"
+#include "splash/splash_picture.h"
 
-struct SplashScreenWindow {};
+const char kSplashWindowClass[] = "SplashScreenWindow";
+
+namespace {
+
+LRESULT CALLBACK splashWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* object = static_cast<SplashScreenWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        object->window = hwnd;
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+    }
+    auto* object = reinterpret_cast<SplashScreenWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (!object) return DefWindowProcA(hwnd, message, wParam, lParam);
+    LRESULT result = object->handleMessage(message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        object->window = nullptr;
+    }
+    return result;
+}
+
+// Fails only when the class is neither registered now nor before.
+void registerSplashClass(bool shadow) {
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_DROPSHADOW | CS_SAVEBITS | CS_DBLCLKS;
+    if (!shadow) windowClass.style &= ~CS_DROPSHADOW;
+    windowClass.lpfnWndProc = splashWindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = kSplashWindowClass;
+    if (RegisterClassExA(&windowClass) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS || !shadow) return;
+    // Some systems refuse the drop shadow.
+    windowClass.style &= ~CS_DROPSHADOW;
+    RegisterClassExA(&windowClass);
+}
+
+void renderPicture(SplashScreenWindow& window, SplashPicture& picture) {
+    window.splashBitmap.reset();
+    UniqueScreenDc screen(GetDC(nullptr));
+    window.splashBitmap.reset(CreateCompatibleBitmap(screen.get(), picture.width(), picture.height()));
+    UniqueMemoryDc memoryDc(CreateCompatibleDC(screen.get()));
+    if (!memoryDc) return;
+    HGDIOBJ previous = SelectObject(memoryDc.get(), window.splashBitmap.get());
+    picture.draw(memoryDc.get(), 0, 0, picture.width(), picture.height());
+    SelectObject(memoryDc.get(), previous);
+}
+
+}  // namespace
+
+LRESULT SplashScreenWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        UniqueMemoryDc memoryDc(CreateCompatibleDC(dc));
+        BITMAP info = {};
+        if (memoryDc && GetObjectA(splashBitmap.get(), sizeof info, &info)) {
+            HGDIOBJ previous = SelectObject(memoryDc.get(), splashBitmap.get());
+            BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, memoryDc.get(), 0, 0, SRCCOPY);
+            SelectObject(memoryDc.get(), previous);
+        }
+        memoryDc.reset();
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
 
 void SplashWindowDeleter::operator()(SplashScreenWindow* window) const { delete window; }
 
-void closeSplashWindow(Launcher&) {}
+HWND createSplashWindow(SplashScreenWindow& window, const std::string& fileName, bool shadow) {
+    registerSplashClass(shadow);
+    SplashPicture picture;
+    picture.loadFile(fileName);
+    renderPicture(window, picture);
+
+    // Centred on the full primary screen; a larger picture overlaps both edges (division toward zero).
+    int w = picture.width(), h = picture.height();
+    int left = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
+    int top = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+    return CreateWindowExA(WS_EX_TOOLWINDOW, kSplashWindowClass, nullptr, WS_POPUP, left, top, w, h, nullptr,
+                           nullptr, GetModuleHandleA(nullptr), &window);
+}
+
+DWORD WINAPI splashThreadMain(void* parameter) {
+    Launcher& launcher = *static_cast<Launcher*>(parameter);
+    bool shadow = equalsExact(launcher.splashShadow, "true");
+    HWND window = createSplashWindow(*launcher.splashWindow, launcher.splashImage, shadow);
+    launcher.ownerWindow = window;
+    if (window) {
+        ShowWindow(window, SW_SHOWNORMAL);
+        UpdateWindow(window);
+    }
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    if (window) DestroyWindow(window);
+    return 0;
+}
+
+void closeSplashWindow(Launcher& launcher) {
+    if (!launcher.splashWindow) return;
+    if (launcher.splashThread) stopThread(launcher.splashThread.get(), launcher.splashThreadId);
+    launcher.splashThread.reset();
+    launcher.splashWindow.reset();
+}

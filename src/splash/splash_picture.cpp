@@ -1,0 +1,89 @@
+#include "splash/splash_picture.h"
+
+#include <olectl.h>
+
+#include <memory>
+
+namespace {
+const LONG kHimetricPerInch = 2540;
+}
+
+void screenDpi(int& horizontal, int& vertical) {
+    UniqueScreenDc screen(GetDC(nullptr));
+    horizontal = GetDeviceCaps(screen.get(), LOGPIXELSX);
+    vertical = GetDeviceCaps(screen.get(), LOGPIXELSY);
+}
+
+SplashPicture::~SplashPicture() = default;
+
+void SplashPicture::release() {
+    picture.reset();
+    himetricWidth = himetricHeight = pixelWidth = pixelHeight = 0;
+}
+
+bool SplashPicture::loadFile(const std::string& fileName) {
+    release();
+    UniqueFile file(CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    DWORD size = GetFileSize(file.get(), nullptr);
+    if (size == INVALID_FILE_SIZE || size == 0) return false;
+    std::unique_ptr<char[]> buffer(new char[size]);
+    DWORD read = 0;
+    if (!ReadFile(file.get(), buffer.get(), size, &read, nullptr) || read == 0) return false;
+    return loadMemory(buffer.get(), read);
+}
+
+bool SplashPicture::loadMemory(const void* bytes, DWORD count) {
+    release();
+    UniqueGlobal memory(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, count));
+    if (!memory) return false;
+    void* block = GlobalLock(memory.get());
+    if (!block) return false;
+    CopyMemory(block, bytes, count);
+    GlobalUnlock(memory.get());
+
+    // The stream frees the block when it is released.
+    UniqueCom<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(memory.get(), TRUE, stream.put()))) return false;
+    memory.release();
+
+    if (FAILED(OleLoadPicture(stream.get(), 0, FALSE, IID_IPicture, reinterpret_cast<void**>(picture.put()))) ||
+        !picture)
+        return false;
+    OLE_XSIZE_HIMETRIC w = 0;
+    OLE_YSIZE_HIMETRIC h = 0;
+    picture.get()->get_Width(&w);
+    picture.get()->get_Height(&h);
+    himetricWidth = w;
+    himetricHeight = h;
+    int dpiX, dpiY;
+    screenDpi(dpiX, dpiY);
+    pixelWidth = MulDiv(dpiX, himetricWidth, kHimetricPerInch);
+    pixelHeight = MulDiv(dpiY, himetricHeight, kHimetricPerInch);
+    return true;
+}
+
+bool SplashPicture::isLoaded() const { return picture.valid(); }
+
+int SplashPicture::width() const { return pixelWidth; }
+
+int SplashPicture::height() const { return pixelHeight; }
+
+bool SplashPicture::draw(HDC dc, int x, int y, int width, int height) {
+    if (!picture) return false;
+    UniqueGdiObject bitmap(CreateCompatibleBitmap(dc, width, height));
+    UniqueMemoryDc memoryDc(CreateCompatibleDC(dc));
+    if (!bitmap || !memoryDc) return false;
+    HGDIOBJ previous = SelectObject(memoryDc.get(), bitmap.get());
+
+    int dpiX, dpiY;
+    screenDpi(dpiX, dpiY);
+    // HIMETRIC y runs upward: start at the top edge and walk down.
+    HRESULT rendered = picture.get()->Render(memoryDc.get(), 0, 0, width, height, 0, himetricHeight,
+                                             MulDiv(kHimetricPerInch, pixelWidth, dpiX),
+                                             -MulDiv(kHimetricPerInch, pixelHeight, dpiY), nullptr);
+    if (SUCCEEDED(rendered)) BitBlt(dc, x, y, width, height, memoryDc.get(), 0, 0, SRCCOPY);
+    SelectObject(memoryDc.get(), previous);
+    return SUCCEEDED(rendered);
+}

@@ -1,0 +1,36 @@
+// A picture file decoded by the system's picture loader, drawn at screen pixel size.
+#pragma once
+#include <windows.h>
+#include <ocidl.h>
+
+#include <string>
+
+#include "app/owned_resource.h"
+
+class SplashPicture {
+public:
+    SplashPicture() = default;
+    SplashPicture(const SplashPicture&) = delete;
+    SplashPicture& operator=(const SplashPicture&) = delete;
+
+    virtual ~SplashPicture();
+    virtual bool loadFile(const std::string& fileName);
+    virtual bool loadMemory(const void* bytes, DWORD count);
+    virtual bool isLoaded() const;
+    virtual int width() const;
+    virtual int height() const;
+    // Renders the whole picture into width x height at x, y of dc.
+    virtual bool draw(HDC dc, int x, int y, int width, int height);
+
+private:
+    void release();
+
+    UniqueCom<IPicture> picture;
+    LONG himetricWidth = 0;
+    LONG himetricHeight = 0;
+    LONG pixelWidth = 0;
+    LONG pixelHeight = 0;
+};
+
+// Logical dots per inch of the screen.
+void screenDpi(int& horizontal, int& vertical);
