@@ -13,7 +13,10 @@ std::string narrowName(const wchar_t* name) {
 }
 
 std::string ConfigFile::getValue(const wchar_t* section, const wchar_t* key) {
-    std::string sectionName = narrowName(section), keyName = narrowName(key);
+    return readValue(narrowName(section), narrowName(key));
+}
+
+std::string ConfigFile::readValue(const std::string& sectionName, const std::string& keyName) {
     std::string buffer;
     for (DWORD size = 256;; size *= 2) {
         buffer.assign(size, '\0');
@@ -49,10 +52,10 @@ void ConfigFile::setValue(const wchar_t* section, const wchar_t* key, const std:
 }
 
 std::string LayeredConfigFile::getValue(const wchar_t* section, const wchar_t* key) {
-    std::string value = ConfigFile::getValue(section, key);
+    std::string sectionName = narrowName(section), keyName = narrowName(key);
+    std::string value = readValue(sectionName, keyName);
     if (!value.empty()) return value;
-    std::wstring plusSection = std::wstring(section) + L"+";
-    value = ConfigFile::getValue(plusSection.c_str(), key);
+    value = readValue(sectionName + "+", keyName);
     if (value.empty() || value[0] == ' ') return value;
     return " " + value;
 }

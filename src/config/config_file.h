@@ -21,6 +21,9 @@ public:
     void setValue(const wchar_t* section, const wchar_t* key, const std::string& value) override;
     const std::string& path() const { return path_; }
 
+protected:
+    std::string readValue(const std::string& section, const std::string& key);
+
 private:
     std::string path_;
 };

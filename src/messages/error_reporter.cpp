@@ -6,21 +6,20 @@
 
 namespace {
 
-// RT_STRING blocks hold 16 length-prefixed UTF-16 entries each.
-std::wstring findStringEntry(HMODULE module, UINT id) {
+// RT_STRING blocks hold 16 length-prefixed UTF-16 entries each; null when the entry is missing.
+const WCHAR* findStringEntry(HMODULE module, UINT id) {
     HRSRC block = FindResourceExA(module, RT_STRING, MAKEINTRESOURCEA(id / 16 + 1),
                                   MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
-    if (!block) return {};
-    HGLOBAL loaded = LoadResource(module, block);
-    const auto* entry = static_cast<const WCHAR*>(LockResource(loaded));
-    if (!entry) return {};
+    if (!block) return nullptr;
+    const auto* entry = static_cast<const WCHAR*>(LockResource(LoadResource(module, block)));
+    if (!entry) return nullptr;
     const WCHAR* end = entry + SizeofResource(module, block) / sizeof(WCHAR);
     for (UINT index = 0; index < id % 16; ++index) {
-        if (entry >= end) return {};
+        if (entry >= end) return nullptr;
         entry += 1 + *entry;
     }
-    if (entry >= end || *entry == 0 || entry + 1 + *entry > end) return {};
-    return std::wstring(entry + 1, *entry);
+    if (entry >= end || *entry == 0 || entry + 1 + *entry > end) return nullptr;
+    return entry;
 }
 
 // Loads a string id with LoadStringA, doubling the buffer while it may be cut.
@@ -37,13 +36,11 @@ bool isResourceId(const char* text) { return reinterpret_cast<ULONG_PTR>(text) <
 }  // namespace
 
 std::string loadString(UINT id) {
-    std::wstring wide = findStringEntry(GetModuleHandleA(nullptr), id);
-    if (wide.empty()) return {};
-    int length = WideCharToMultiByte(CP_THREAD_ACP, 0, wide.data(), static_cast<int>(wide.size()),
-                                     nullptr, 0, nullptr, nullptr);
+    const WCHAR* entry = findStringEntry(GetModuleHandleA(nullptr), id);
+    if (!entry) return {};
+    int length = WideCharToMultiByte(CP_THREAD_ACP, 0, entry + 1, *entry, nullptr, 0, nullptr, nullptr);
     std::string text(length, '\0');
-    WideCharToMultiByte(CP_THREAD_ACP, 0, wide.data(), static_cast<int>(wide.size()), &text[0], length,
-                        nullptr, nullptr);
+    WideCharToMultiByte(CP_THREAD_ACP, 0, entry + 1, *entry, &text[0], length, nullptr, nullptr);
     return text;
 }
 
