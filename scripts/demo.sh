@@ -1,0 +1,18 @@
+#!/bin/sh
+# Builds everything and runs the sample application through the launcher under Wine:
+#   sh scripts/demo.sh [BUILD_DIR] [ARGUMENTS...]
+# The sample prints its arguments (those given here, then the "Cmd" ones of Sample.ini),
+# java.version and a line from its second jar.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+[ $# -gt 0 ] && shift
+sh "$root/scripts/setup.sh"
+cmake -S "$root" -B "$build" >/dev/null
+cmake --build "$build" -j"$(nproc)" --target sample >/dev/null
+[ $# -gt 0 ] || set -- first "second argument" "é€"
+echo "\$ Sample.exe $*    (folder: $build/sample/Sample)"
+status=0
+"$build/tests/wine-run.sh" "$build/sample/Sample/Sample.exe" "$@" || status=$?
+echo "(exit code $status)"
+exit $status
