@@ -1,7 +1,41 @@
 // Single-instance mode: a second start hands its arguments to the first one.
 #pragma once
+#include <windows.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
 
 struct Launcher;
+
+constexpr std::size_t kArgumentAreaSize = 1040;
+
+// The named shared block; the integers are little-endian, as on every Windows target.
+struct SingleInstanceBlock {
+    DWORD listenerThreadId;
+    DWORD primaryProcessId;
+    DWORD messageId;
+    char argumentArea[kArgumentAreaSize];
+};
+static_assert(sizeof(SingleInstanceBlock) == 1052, "shared block layout");
+static_assert(offsetof(SingleInstanceBlock, listenerThreadId) == 0, "shared block layout");
+static_assert(offsetof(SingleInstanceBlock, primaryProcessId) == 4, "shared block layout");
+static_assert(offsetof(SingleInstanceBlock, messageId) == 8, "shared block layout");
+static_assert(offsetof(SingleInstanceBlock, argumentArea) == 12, "shared block layout");
+
+// One request, owned by the worker thread that serves it.
+struct ForwardRequest {
+    DWORD requesterThreadId;
+    Launcher& launcher;
+};
+
+// The module path with every backslash replaced by an underscore.
+std::string channelName(const std::string& modulePath);
+
+// Zero-terminated arguments, then one more zero; false when they need more than 1039 bytes.
+bool writeArgumentArea(const std::vector<std::string>& arguments, char* area);
+// The arguments up to the first empty one; an all-empty area gives none.
+std::vector<std::string> readArgumentArea(const char* area);
 
 // False makes start-up fail; a second instance returns true with isFirstInstance false.
 bool setupSingleInstance(Launcher& launcher);
@@ -9,3 +43,8 @@ bool setupSingleInstance(Launcher& launcher);
 int waitForReply(Launcher& launcher);
 // Tear-down: stops the listener, unmaps the block.
 void shutdownSingleInstance(Launcher& launcher);
+
+// Thread bodies: the first instance's listener (argument: the Launcher) and one worker per
+// request (argument: a ForwardRequest made with new).
+DWORD WINAPI listenForRequests(void* launcher);
+DWORD WINAPI handleRequest(void* request);

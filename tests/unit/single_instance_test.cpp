@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "single_instance/single_instance.h"
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+struct AreaCase {
+    const char* name;
+    Arguments sent;
+    Arguments received;
+};
+
+class ArgumentArea : public ::testing::TestWithParam<AreaCase> {};
+
+TEST_P(ArgumentArea, ArrivesAsTheFormatAllows) {
+    char area[kArgumentAreaSize];
+    std::memset(area, 'x', sizeof area);  // what an earlier, longer request left behind
+    ASSERT_TRUE(writeArgumentArea(GetParam().sent, area));
+    EXPECT_EQ(readArgumentArea(area), GetParam().received);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArgumentArea,
+    ::testing::Values(AreaCase{"InOrder", {"a", "b c", "C:\\x y\\z.txt"}, {"a", "b c", "C:\\x y\\z.txt"}},
+                      AreaCase{"NoneIsNone", {}, {}}, AreaCase{"OneEmptyIsNone", {""}, {}},
+                      AreaCase{"EmptyInTheMiddleEndsTheList", {"a", "", "b"}, {"a"}},
+                      AreaCase{"LeadingEmptyKeptBeforeMore", {"", "b"}, {"", "b"}},
+                      AreaCase{"AnsiBytesUnchanged", {"\xe9t\xe9", "\xff"}, {"\xe9t\xe9", "\xff"}},
+                      AreaCase{"Exactly1039Bytes", {std::string(500, 'p'), std::string(537, 'q')},
+                               {std::string(500, 'p'), std::string(537, 'q')}}),
+    [](const ::testing::TestParamInfo<AreaCase>& info) { return std::string(info.param.name); });
+
+TEST(ArgumentArea, RefusesOneByteMoreThan1039) {
+    char area[kArgumentAreaSize];
+    EXPECT_FALSE(writeArgumentArea({std::string(500, 'p'), std::string(538, 'q')}, area));
+    EXPECT_FALSE(writeArgumentArea({std::string(1039, 'p')}, area));
+    EXPECT_TRUE(writeArgumentArea({std::string(1038, 'p')}, area));
+}
+
+// The area is shared memory another process wrote: the reader stays inside it and drops
+// a string that is not terminated within it.
+TEST(ArgumentArea, ReaderStaysInsideAnUnterminatedArea) {
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    const DWORD page = system.dwPageSize;
+    char* pages = static_cast<char*>(VirtualAlloc(nullptr, 2 * page, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    ASSERT_NE(pages, nullptr);
+    DWORD old;
+    ASSERT_TRUE(VirtualProtect(pages + page, page, PAGE_NOACCESS, &old));
+    char* area = pages + page - kArgumentAreaSize;
+
+    std::memset(area, 'x', kArgumentAreaSize);
+    area[kArgumentAreaSize - 1] = 0;  // the last byte only ever follows the list
+    EXPECT_EQ(readArgumentArea(area), Arguments{});
+    area[3] = 0;
+    EXPECT_EQ(readArgumentArea(area), Arguments{"xxx"});
+
+    VirtualFree(pages, 0, MEM_RELEASE);
+}
+
+TEST(ChannelName, ReplacesEveryBackslash) {
+    EXPECT_EQ(channelName("C:\\Apps\\Tool\\run.exe"), "C:_Apps_Tool_run.exe");
+    EXPECT_EQ(channelName("\\\\server\\share\\a.exe"), "__server_share_a.exe");
+}
+
+}  // namespace
