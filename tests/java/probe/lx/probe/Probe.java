@@ -38,6 +38,7 @@ public final class Probe {
             t.join();
             System.out.println("depth.1m=" + small[0]);
         } else if (mode.equals("memory")) {
+            System.out.println("vmargs=" + ManagementFactory.getRuntimeMXBean().getInputArguments());
             System.out.println("maxMemory=" + Runtime.getRuntime().maxMemory());
         }
         System.out.flush();
