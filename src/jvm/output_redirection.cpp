@@ -1,7 +1,110 @@
 #include "jvm/output_redirection.h"
 
 #include "app/launcher.h"
+#include "app/owned_resource.h"
+#include "config/config_file.h"
+#include "jvm/main_invocation.h"
 
-bool redirectStandardOutput(Launcher&, const std::string&) { return true; }
+namespace {
 
-bool redirectStandardError(Launcher&, const std::string&) { return true; }
+const char longPathPrefix[] = "\\\\?\\";
+const size_t longPathPrefixLength = sizeof longPathPrefix - 1;
+
+// new PrintStream(new FileOutputStream(fileName)) handed to System.<setter>.
+bool redirectStream(Launcher& launcher, const std::string& fileName, const char* setter) {
+    createMissingFolders(fileName);
+    JNIEnv* env = launcher.jniEnv;
+    jstring name = newJavaString(env, fileName);
+    if (!name) return false;
+
+    jclass fileStreamClass = env->FindClass("java/io/FileOutputStream");
+    if (!fileStreamClass) return false;
+    jmethodID fileStreamInit = env->GetMethodID(fileStreamClass, "<init>", "(Ljava/lang/String;)V");
+    if (!fileStreamInit) return false;
+    jobject fileStream = env->NewObject(fileStreamClass, fileStreamInit, name);
+    if (!fileStream) return false;
+
+    jclass printStreamClass = env->FindClass("java/io/PrintStream");
+    if (!printStreamClass) return false;
+    jmethodID printStreamInit = env->GetMethodID(printStreamClass, "<init>", "(Ljava/io/OutputStream;)V");
+    if (!printStreamInit) return false;
+    jobject printStream = env->NewObject(printStreamClass, printStreamInit, fileStream);
+    if (!printStream) return false;
+
+    jclass systemClass = env->FindClass("java/lang/System");
+    if (!systemClass) return false;
+    jmethodID set = env->GetStaticMethodID(systemClass, setter, "(Ljava/io/PrintStream;)V");
+    if (!set) return false;
+    env->CallStaticVoidMethod(systemClass, set, printStream);
+    if (env->ExceptionOccurred()) {
+        env->ExceptionDescribe();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool redirectStandardOutput(Launcher& launcher, const std::string& fileName) {
+    return redirectStream(launcher, fileName, "setOut");
+}
+
+bool redirectStandardError(Launcher& launcher, const std::string& fileName) {
+    return redirectStream(launcher, fileName, "setErr");
+}
+
+bool isUncPath(const std::string& path) {
+    return path.size() >= 3 && path[0] == '\\' && path[1] == '\\' && path[2] != '?';
+}
+
+bool pathExists(const std::string& path) {
+    if (path.empty()) return false;
+    if (path[0] != '\\' && path.find(':') == std::string::npos) return false;
+    WIN32_FIND_DATAA data;
+    UniqueFind find(FindFirstFileA(path.c_str(), &data));
+    return find.valid();
+}
+
+std::vector<std::string> splitPathForCreation(const std::string& path) {
+    std::string root;
+    std::string rest = path;
+    if (path.compare(0, longPathPrefixLength, longPathPrefix) == 0) {
+        root = longPathPrefix;
+        rest = path.substr(longPathPrefixLength);
+    }
+    size_t separator = rest.find('\\', isUncPath(rest) ? 2 : 0);
+    if (separator == std::string::npos) {
+        root += rest;
+        rest.clear();
+    } else {
+        root += rest.substr(0, separator);
+        rest.erase(0, separator + 1);
+    }
+    std::vector<std::string> parts = splitList(rest, "\\");
+    // A path that starts at the drive's root keeps its empty root, so "\a" is made there and not
+    // relative to the current folder.
+    if (!root.empty() || !parts.empty()) parts.insert(parts.begin(), root);
+    return parts;
+}
+
+DWORD createMissingFolders(const std::string& path) {
+    if (pathExists(path)) return 0;
+    std::vector<std::string> parts = splitPathForCreation(path);
+    if (parts.empty()) return 0;
+    bool unc = isUncPath(path);
+    std::string current = parts[0];
+    bool currentCreatedHere = false;
+    for (size_t i = 1; i + 1 < parts.size(); ++i) {
+        std::string candidate = current + "\\" + parts[i];
+        bool created = CreateDirectoryA(candidate.c_str(), nullptr) != FALSE;
+        DWORD error = created ? ERROR_SUCCESS : GetLastError();
+        // A server or share cannot be created, so any error on a UNC path is passed over.
+        if (!created && error != ERROR_ALREADY_EXISTS && !unc) {
+            if (currentCreatedHere) RemoveDirectoryA(current.c_str());
+            return error;
+        }
+        current = candidate;
+        currentCreatedHere = created;
+    }
+    return 0;
+}

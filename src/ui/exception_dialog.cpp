@@ -1,5 +1,116 @@
 #include "ui/exception_dialog.h"
 
 #include "app/launcher.h"
+#include "resources/java_exception_dialog_ids.h"
 
-bool showJavaExceptionDialog(Launcher&, jthrowable, JNIEnv*) { return false; }
+namespace {
+
+const LayoutRule exceptionDialogLayout[] = {
+    {IDC_EXCEPTION_GROUP, Anchor::Stretch, Anchor::Stretch},
+    {IDC_EXCEPTION_INTRO, Anchor::Stretch, Anchor::Fixed},
+    {IDC_EXCEPTION_WARNING, Anchor::Stretch, Anchor::Follow},
+    {IDC_EXCEPTION_CHOICE, Anchor::Stretch, Anchor::Follow},
+    {IDC_EXCEPTION_TEXT, Anchor::Stretch, Anchor::Stretch},
+    {IDOK, Anchor::Follow, Anchor::Follow},
+    {IDCANCEL, Anchor::Follow, Anchor::Follow},
+    {IDC_EXCEPTION_ICON, Anchor::Fixed, Anchor::Fixed},
+};
+
+// Describes an exception left by the last call, so the next call starts clean.
+void describePending(JNIEnv* env) {
+    if (env->ExceptionOccurred()) env->ExceptionDescribe();
+}
+
+}  // namespace
+
+std::string stackTraceText(Launcher&, JNIEnv* env, jthrowable throwable) {
+    std::string text;
+    jclass byteStreamClass = env->FindClass("java/io/ByteArrayOutputStream");
+    if (!byteStreamClass) return text;
+    jmethodID byteStreamInit = env->GetMethodID(byteStreamClass, "<init>", "()V");
+    if (!byteStreamInit) return text;
+    jobject byteStream = env->NewObject(byteStreamClass, byteStreamInit);
+    if (!byteStream) return text;
+    jclass printStreamClass = env->FindClass("java/io/PrintStream");
+    if (!printStreamClass) return text;
+    jmethodID printStreamInit = env->GetMethodID(printStreamClass, "<init>", "(Ljava/io/OutputStream;)V");
+    if (!printStreamInit) return text;
+    jobject printStream = env->NewObject(printStreamClass, printStreamInit, byteStream);
+    if (!printStream) return text;
+
+    jclass throwableClass = env->GetObjectClass(throwable);
+    if (!throwableClass) return text;
+    jmethodID printStackTrace = env->GetMethodID(throwableClass, "printStackTrace", "(Ljava/io/PrintStream;)V");
+    if (!printStackTrace) return text;
+    env->CallVoidMethod(throwable, printStackTrace, printStream);
+    describePending(env);
+
+    jclass byteStreamType = env->GetObjectClass(byteStream);
+    if (!byteStreamType) return text;
+    jmethodID toString = env->GetMethodID(byteStreamType, "toString", "()Ljava/lang/String;");
+    if (!toString) return text;
+    jobject result = env->CallObjectMethod(byteStream, toString);
+    describePending(env);
+    if (!result) return text;
+
+    // Shown as it comes: the VM's UTF-8 bytes are taken as ANSI text.
+    jstring string = static_cast<jstring>(result);
+    const char* bytes = env->GetStringUTFChars(string, nullptr);
+    if (bytes) {
+        text = bytes;
+        env->ReleaseStringUTFChars(string, bytes);
+    }
+    return text;
+}
+
+bool showJavaExceptionDialog(Launcher& launcher, jthrowable throwable, JNIEnv* env) {
+    env->ExceptionClear();
+    std::string text = stackTraceText(launcher, env, throwable);
+    if (text.empty()) return false;
+    JavaExceptionDialog dialog(text);
+    // Escape, the close box and a dialog that cannot be shown all count as "Stop".
+    return dialog.run(GetActiveWindow()) != IDOK;
+}
+
+INT_PTR JavaExceptionDialog::run(HWND owner) {
+    return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_JAVA_EXCEPTION), owner, dialogProc,
+                           reinterpret_cast<LPARAM>(this));
+}
+
+void JavaExceptionDialog::initialize(HWND dialog) {
+    SetDlgItemTextA(dialog, IDC_EXCEPTION_TEXT, text_.c_str());
+    SendDlgItemMessageA(dialog, IDC_EXCEPTION_TEXT, EM_SETREADONLY, TRUE, 0);
+    SendDlgItemMessageA(dialog, IDC_EXCEPTION_ICON, STM_SETICON,
+                        reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_ERROR)), 0);
+    centreDialog(dialog);
+    setupDialogLayout(dialog, exceptionDialogLayout, sizeof exceptionDialogLayout / sizeof *exceptionDialogLayout,
+                      layout_);
+}
+
+INT_PTR CALLBACK JavaExceptionDialog::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        reinterpret_cast<JavaExceptionDialog*>(lParam)->initialize(dialog);
+        return TRUE;
+    }
+    auto* self = reinterpret_cast<JavaExceptionDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    if (!self) return FALSE;
+    switch (message) {
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, LOWORD(wParam));
+            return TRUE;
+        }
+        return FALSE;
+    case WM_CLOSE:
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    case WM_SIZE:
+        resizeDialogLayout(dialog, self->layout_, wParam, LOWORD(lParam), HIWORD(lParam));
+        return TRUE;
+    case WM_GETMINMAXINFO:
+        limitDialogSize(self->layout_, reinterpret_cast<MINMAXINFO*>(lParam));
+        return TRUE;
+    }
+    return FALSE;
+}

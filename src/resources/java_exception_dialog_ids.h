@@ -1,0 +1,10 @@
+// Control ids of dialog 231 "Java Exception".
+#pragma once
+
+#define IDD_JAVA_EXCEPTION 231
+#define IDC_EXCEPTION_ICON 204
+#define IDC_EXCEPTION_TEXT 208
+#define IDC_EXCEPTION_GROUP 209
+#define IDC_EXCEPTION_INTRO 210
+#define IDC_EXCEPTION_CHOICE 211
+#define IDC_EXCEPTION_WARNING 212
