@@ -4,7 +4,16 @@
 
 struct Launcher;
 
+// LX_JVM_PATH, LX_JVM_HOME, the java.library.path option (when "Library Path" is set) and Path.
 void setupProcessEnvironment(Launcher& launcher);
+// Makes the launcher's folder the current directory.
 void applyWorkingDirectory(Launcher& launcher);
 // Cuts the path before its last backslash, n times.
 std::string stripPathComponents(const std::string& path, int n);
+
+// %NAME% references replaced by their values; the text unchanged when the expansion fails.
+std::string expandEnvironment(const std::string& text);
+// The unexpanded texts: the java.library.path value and the new Path.
+std::string javaLibraryPathText(const std::string& libraryPath, const std::string& launcherFolder,
+                                const std::string& jvmLibraryPath);
+std::string processPathText(const std::string& systemPath, const std::string& jvmLibraryPath);

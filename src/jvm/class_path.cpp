@@ -1,0 +1,50 @@
+#include "jvm/class_path.h"
+
+#include <windows.h>
+
+#include "app/owned_resource.h"
+#include "config/config_file.h"
+#include "jvm/process_environment.h"
+
+bool isAbsoluteClassPathEntry(const std::string& entry) {
+    return entry.size() >= 2 && (entry[1] == ':' || (entry[0] == '\\' && entry[1] == '\\'));
+}
+
+void expandClassPathEntry(const std::string& launcherFolder, const std::string& entry, std::string& result) {
+    size_t slash = entry.find_last_of('\\');
+    std::string directory = slash == std::string::npos ? std::string() : entry.substr(0, slash + 1);
+    std::string pattern;
+    std::string prefix;
+    if (isAbsoluteClassPathEntry(entry)) {
+        pattern = entry;
+        prefix = directory;
+    } else {
+        // "\app.jar" is searched as folder + "\app.jar" but named with the folder alone.
+        pattern = launcherFolder + entry;
+        prefix = slash != std::string::npos && slash != 0 ? launcherFolder + directory : launcherFolder;
+    }
+    WIN32_FIND_DATAA match;
+    UniqueFind search(FindFirstFileA(pattern.c_str(), &match));
+    if (!search) return;
+    do {
+        result += prefix + match.cFileName + ";";
+    } while (FindNextFileA(search.get(), &match));
+}
+
+std::string assembleClassPath(SettingsSource& config, const std::string& modulePath) {
+    std::string launcherFolder = modulePath.substr(0, modulePath.find_last_of('\\') + 1);
+    std::string result;
+    for (const std::string& item : splitList(config.getValue(L"Class Path", L"Class Path"), ";")) {
+        if (item.empty()) continue;
+        std::string entry = expandEnvironment(item);
+        if (isAbsoluteClassPathEntry(entry) && entry.find('*') == std::string::npos)
+            result += entry + ";";
+        else
+            expandClassPathEntry(launcherFolder, entry, result);
+    }
+    if (equalsAnyCase(config.getValue(L"Application", L"Embedded Jar"), "Yes")) {
+        if (!result.empty() && result.back() != ';') result += ';';
+        result += modulePath;
+    }
+    return result;
+}
