@@ -15,3 +15,5 @@ bool operator==(const JavaVersion& a, const JavaVersion& b);
 bool operator!=(const JavaVersion& a, const JavaVersion& b);
 bool isUnboundedVersion(const JavaVersion& version);
 bool matchesVersionPattern(const JavaVersion& pattern, const JavaVersion& version);
+// Both bounds inclusive.
+bool isWithinBounds(const JavaVersion& version, const JavaVersion& minimum, const JavaVersion& maximum);

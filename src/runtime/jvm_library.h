@@ -1,0 +1,20 @@
+// The JVM library inside a Java runtime home, and the runtime shipped beside the executable.
+#pragma once
+#include <string>
+
+#include "runtime/selection_policy.h"
+
+// The first JVM library under home (ending in a backslash) in the order for type; empty when none.
+// serverVm tells whether it is the "bin\server" one.
+std::string locateJvmLibrary(const std::string& home, JvmType type, bool* serverVm = nullptr);
+
+// The executable's folder or its "jre\" subfolder when it holds a runtime ("bin\java.dll").
+bool findPrivateRuntime(std::string& home);
+// The same for a given folder ending in a backslash.
+bool findPrivateRuntimeIn(const std::string& folder, std::string& home);
+
+// True only for a readable PE image built for another machine than x86.
+bool isForeignJvmLibrary(const std::string& path);
+
+// folder with a backslash appended when it does not end in one.
+std::string withTrailingBackslash(const std::string& folder);

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "app/launcher.h"
+#include "runtime/selection_policy.h"
+
+namespace {
+
+struct BoundsCase {
+    const char* minimum;
+    const char* maximum;
+    int minParts[4];
+    int minCount;
+    int maxParts[4];
+    int maxCount;
+};
+
+class VersionBounds : public ::testing::TestWithParam<BoundsCase> {};
+
+TEST_P(VersionBounds, ParseWithTheirFillOrTheKeyword) {
+    const BoundsCase& c = GetParam();
+    Launcher launcher;
+    SelectionPolicyTexts texts;
+    texts.minimumVersion = c.minimum;
+    texts.maximumVersion = c.maximum;
+    applySelectionPolicy(launcher, texts);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(launcher.minJavaVersion.parts[i], c.minParts[i]) << "minimum part " << i;
+        EXPECT_EQ(launcher.maxJavaVersion.parts[i], c.maxParts[i]) << "maximum part " << i;
+    }
+    EXPECT_EQ(launcher.minJavaVersion.partCount, c.minCount);
+    EXPECT_EQ(launcher.maxJavaVersion.partCount, c.maxCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VersionBounds,
+    ::testing::Values(BoundsCase{"any", "any", {0, 0, 0, 0}, 4, {65535, 65535, 65535, 65535}, 4},
+                      BoundsCase{"ANY", "Any", {0, 0, 0, 0}, 0, {0, 0, 0, 0}, 0},
+                      BoundsCase{"1.6", "1.6", {1, 6, 0, 0}, 2, {1, 6, 65535, 65535}, 2},
+                      BoundsCase{"1.5.0_22", "1", {1, 5, 0, 22}, 4, {1, 65535, 65535, 65535}, 1},
+                      BoundsCase{"", "", {0, 0, 0, 0}, 0, {0, 0, 0, 0}, 0}));
+
+struct PreferredCase {
+    const char* text;
+    std::vector<std::string> entries;
+};
+
+class PreferredVersions : public ::testing::TestWithParam<PreferredCase> {};
+
+TEST_P(PreferredVersions, SplitAtSemicolonsKeepingEmptyInnerEntries) {
+    Launcher launcher;
+    SelectionPolicyTexts texts;
+    texts.preferredVersions = GetParam().text;
+    applySelectionPolicy(launcher, texts);
+    EXPECT_EQ(launcher.preferredVersions, GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PreferredVersions,
+                         ::testing::Values(PreferredCase{"", {}}, PreferredCase{"1.6", {"1.6"}},
+                                           PreferredCase{"1.6;;1.5", {"1.6", "", "1.5"}},
+                                           PreferredCase{"1.6;", {"1.6"}}, PreferredCase{";1.6", {"", "1.6"}},
+                                           PreferredCase{" 1.6 ;1.5", {" 1.6 ", "1.5"}}));
+
+struct JvmTypeCase {
+    const char* text;
+    JvmType type;
+};
+
+class JvmTypeKey : public ::testing::TestWithParam<JvmTypeCase> {};
+
+TEST_P(JvmTypeKey, IsCaseSensitive) {
+    Launcher launcher;
+    SelectionPolicyTexts texts;
+    texts.jvmType = GetParam().text;
+    applySelectionPolicy(launcher, texts);
+    EXPECT_EQ(launcher.jvmType, GetParam().type);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JvmTypeKey,
+                         ::testing::Values(JvmTypeCase{"server", JvmType::Server},
+                                           JvmTypeCase{"favor_server", JvmType::FavorServer},
+                                           JvmTypeCase{"Server", JvmType::Default},
+                                           JvmTypeCase{"client", JvmType::Default}, JvmTypeCase{"", JvmType::Default}));
+
+struct JvmSourceCase {
+    const char* text;
+    bool favorMode;
+    bool jdkWanted;
+    bool jreWanted;
+};
+
+class JvmSourceKey : public ::testing::TestWithParam<JvmSourceCase> {};
+
+TEST_P(JvmSourceKey, SetsTheWantedKindsAndFavorMode) {
+    const JvmSourceCase& c = GetParam();
+    Launcher launcher;
+    SelectionPolicyTexts texts;
+    texts.jvmSource = c.text;
+    applySelectionPolicy(launcher, texts);
+    EXPECT_EQ(launcher.favorMode, c.favorMode);
+    EXPECT_EQ(launcher.jdkWanted, c.jdkWanted);
+    EXPECT_EQ(launcher.jreWanted, c.jreWanted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JvmSourceKey,
+                         ::testing::Values(JvmSourceCase{"", true, true, true},
+                                           JvmSourceCase{"only_JRE", false, false, true},
+                                           JvmSourceCase{"only_JDK", false, true, false},
+                                           JvmSourceCase{"favor_JRE", true, false, true},
+                                           JvmSourceCase{"favor_JDK", true, true, false},
+                                           JvmSourceCase{"only_jre", false, false, false},
+                                           JvmSourceCase{"both", false, false, false}));
+
+struct VmProviderCase {
+    const char* text;
+    // JRockit allowed, favoured; JavaSoft allowed, favoured; IBM allowed, favoured.
+    bool flags[6];
+};
+
+class VmProviderKey : public ::testing::TestWithParam<VmProviderCase> {};
+
+TEST_P(VmProviderKey, CopiesTheFlagsOfTheMatchingRow) {
+    Launcher launcher;
+    SelectionPolicyTexts texts;
+    texts.vmProvider = GetParam().text;
+    applySelectionPolicy(launcher, texts);
+    bool actual[6] = {launcher.jrockitAllowed,  launcher.jrockitFavored, launcher.javaSoftAllowed,
+                      launcher.javaSoftFavored, launcher.ibmAllowed,     launcher.ibmFavored};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(actual[i], GetParam().flags[i]) << "flag " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VmProviderKey,
+    ::testing::Values(VmProviderCase{"", {0, 0, 1, 1, 0, 0}}, VmProviderCase{"jrockit", {1, 1, 0, 0, 0, 0}},
+                      VmProviderCase{"IBM", {0, 0, 0, 0, 1, 1}}, VmProviderCase{"favor_sun", {1, 0, 1, 1, 1, 0}},
+                      VmProviderCase{"Favor_JRockit", {1, 1, 1, 0, 1, 0}},
+                      VmProviderCase{"favor_ibm", {1, 0, 1, 0, 1, 1}}, VmProviderCase{"ANY", {1, 0, 1, 0, 1, 0}},
+                      VmProviderCase{"sun", {0, 0, 1, 1, 0, 0}}));
+
+}  // namespace
