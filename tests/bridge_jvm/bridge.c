@@ -321,6 +321,25 @@ static void reinstall_jvm_signal_handlers(void)
     }
 }
 
+/* ---- standard streams ------------------------------------------------------------------- */
+
+extern NTSTATUS CDECL wine_server_handle_to_fd(HANDLE handle, unsigned int access, int *unix_fd,
+                                               unsigned int *options);
+
+/* A Windows runtime writes to the process's standard handles; Wine gives a new process only
+ * its standard input and output as Unix descriptors, so the VM's stderr is set up here. */
+static void adopt_standard_handle(DWORD which, int unix_fd)
+{
+    HANDLE handle = GetStdHandle(which);
+    int fd = -1;
+    if (!handle || handle == INVALID_HANDLE_VALUE) return;
+    if (wine_server_handle_to_fd(handle, FILE_WRITE_DATA, &fd, NULL) != 0 || fd < 0) return;
+    if (fd != unix_fd) {
+        dup2(fd, unix_fd);
+        close(fd);
+    }
+}
+
 /* ---- exports ---------------------------------------------------------------------------- */
 
 jint WINAPI JNI_GetDefaultJavaVMInitArgs(void *args)
@@ -414,6 +433,8 @@ jint WINAPI JNI_CreateJavaVM(JavaVM **pvm, void **penv, void *vargs)
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void *reserved)
 {
     if (reason != DLL_PROCESS_ATTACH) return TRUE;
+    adopt_standard_handle(STD_OUTPUT_HANDLE, 1);
+    adopt_standard_handle(STD_ERROR_HANDLE, 2);
     char path[MAX_PATH];
     DWORD n = GetEnvironmentVariableA("LX_BRIDGE_LIBJVM", path, sizeof path);
     const char *lib = n > 0 && n < sizeof path ? path : DEFAULT_LIBJVM;

@@ -1,0 +1,187 @@
+// The real executable with a real VM: Debian's 32-bit OpenJDK behind the bridge jvm.dll, in a
+// private jre\ beside the launcher. The probe program reports on System.out what main received.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bridge_jvm/bridge_runtime.h"
+#include "uia.h"
+
+namespace {
+
+::testing::AssertionResult Contains(const std::string& text, const std::string& part) {
+    if (text.find(part) != std::string::npos) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << part << "\" not in:\n" << text;
+}
+
+struct RealRun {
+    int exitCode = 0;
+    std::string out;
+    std::string err;
+    std::vector<std::string> boxes;
+};
+
+// Text in the ANSI code page; empty when the code page cannot represent it.
+std::string ansi(const wchar_t* text) {
+    char buffer[64];
+    BOOL lossy = FALSE;
+    int n = WideCharToMultiByte(CP_ACP, 0, text, -1, buffer, sizeof buffer, nullptr, &lossy);
+    return n > 0 && !lossy ? std::string(buffer) : std::string();
+}
+
+// The number after "key=" in the output, or -1.
+long long number(const std::string& out, const std::string& key) {
+    size_t at = out.find(key + "=");
+    return at == std::string::npos ? -1 : std::atoll(out.c_str() + at + key.size() + 1);
+}
+
+class RealJvm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        exe_ = fixture_.installLauncher("app.exe");
+        bridge::installRuntime(fixture_);
+        fixture_.copyIn(bridge::jar("probe"), "lib\\probe.jar");
+        fixture_.copyIn(bridge::jar("probe_extra"), "lib\\probe_extra.jar");
+    }
+
+    // Every fixture passes a heap size: a 32-bit process cannot reserve the VM's default heap.
+    void configure(const std::string& mainClass, const std::string& vmParameters,
+                   const std::string& application = "", const std::string& classPath = "lib\\*.jar") {
+        fixture_.writeIni("app.exe", "[Java Runtime Environment]\nMain Class=" + mainClass +
+                                         "\nVirtual Machine Parameters=-Xmx256m " + vmParameters +
+                                         "\n[Application]\n" + application + "\n[Class Path]\nClass Path=" +
+                                         classPath + "\n");
+    }
+
+    RealRun run(const std::string& arguments = "", const uia::Environment& extra = {}) {
+        RealRun result;
+        std::string commandLine = "\"" + exe_ + "\"" + (arguments.empty() ? "" : " " + arguments);
+        uia::Process process = uia::startProcessWithOutput(exe_, commandLine, fixture_.path("out.txt"),
+                                                           fixture_.path("err.txt"), extra);
+        result.boxes = uia::dismissAllMessageBoxes(process, 60000);
+        result.exitCode = process.exitCode(10000);
+        result.out = uia::readFile(fixture_.path("out.txt"));
+        result.err = uia::readFile(fixture_.path("err.txt"));
+        return result;
+    }
+
+    uia::Fixture fixture_;
+    std::string exe_;
+};
+
+TEST_F(RealJvm, MainGetsCommandLineAndCmdArgumentsAsJavaStrings) {
+    std::string accented = ansi(L"\u00e9");
+    std::string euro = ansi(L"\u20ac");
+    if (accented.empty() || euro.empty()) GTEST_SKIP() << "the ANSI code page lacks \u00e9 or \u20ac";
+    configure("lx.probe.Probe", "", "Cmd=fromIni \"cmd " + euro + "\"");
+    RealRun r = run("plain \"two words\" " + accented + euro);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "args=5\narg0=plain\narg1=two words\narg2=\\u00e9\\u20ac\n"
+                                "arg3=fromIni\narg4=cmd \\u20ac\n"))
+        << r.err;
+    EXPECT_TRUE(Contains(r.out, "java.version=17."));
+    EXPECT_TRUE(r.boxes.empty());
+}
+
+TEST_F(RealJvm, NoArgumentsGiveAnEmptyArray) {
+    configure("lx.probe.Probe", "");
+    RealRun r = run();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "main\nargs=0\njava.version=")) << r.err;
+}
+
+TEST_F(RealJvm, WildcardClassPathLoadsAClassFromEachJar) {
+    configure("lx.probe.Probe", "-Dprobe=extra");
+    RealRun r = run();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "extra=extra jar loaded")) << r.err;
+}
+
+struct Outcome {
+    const char* name;
+    const char* mainClass;
+    const char* vmParameters;
+    int exitCode;
+    const char* box;        // expected message box text, "" = none
+    const char* err;        // on the VM's standard error
+    const char* out;        // on standard output
+};
+
+class RealJvmOutcome : public RealJvm, public ::testing::WithParamInterface<Outcome> {};
+
+TEST_P(RealJvmOutcome, EndsAsTheVmAndTheLauncherSay) {
+    const Outcome& c = GetParam();
+    configure(c.mainClass, c.vmParameters);
+    RealRun r = run();
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+    if (*c.box) {
+        ASSERT_EQ(r.boxes.size(), 1u) << r.err;
+        EXPECT_TRUE(Contains(r.boxes[0], c.box));
+    } else {
+        EXPECT_TRUE(r.boxes.empty()) << (r.boxes.empty() ? "" : r.boxes[0]);
+    }
+    EXPECT_TRUE(Contains(r.err, c.err));
+    EXPECT_TRUE(Contains(r.out, c.out));
+}
+
+// A failure after the VM exists ends with -1 (the JVM thread must leave the VM, or the tear-down
+// waits for it forever). The real VM throws NoSuchMethodError from GetStaticMethodID, which the
+// launcher prints instead of showing a box.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RealJvmOutcome,
+    ::testing::Values(
+        Outcome{"ClassNotFound", "lx.probe.Missing", "", -1, "Could not find the main class lx/probe/Missing.",
+                "java.lang.NoClassDefFoundError: lx/probe/Missing", ""},
+        Outcome{"NoStaticMain", "lx.probe.NoMain", "", -1, "", "java.lang.NoSuchMethodError: main", ""},
+        Outcome{"ExceptionFromMain", "lx.probe.Probe", "-Dprobe=throw", 0, "",
+                "java.lang.IllegalStateException: probe failure", "main\n"},
+        Outcome{"SystemExit", "lx.probe.Probe", "-Dprobe=exit:7", 7, "", "", "main\n"},
+        Outcome{"NonDaemonThreadOutlivesMain", "lx.probe.Probe", "-Dprobe=linger", 0, "", "",
+                "main returned\nworker done\n"}),
+    [](const ::testing::TestParamInfo<Outcome>& info) { return std::string(info.param.name); });
+
+TEST_F(RealJvm, StackSizeReachesTheVmAndTheJvmThread) {
+    // Interpreted frames only, so that stack depth is proportional to stack size.
+    configure("lx.probe.Probe", "-Xss8m -Xint -Dprobe=stack");
+    RealRun r = run();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "-Xss8m"));
+    long long mainDepth = number(r.out, "depth.main");
+    long long oneMegabyteDepth = number(r.out, "depth.1m");
+    ASSERT_GT(oneMegabyteDepth, 0) << r.out << r.err;
+    // main runs on the launcher's JVM thread: 8 MB deep, not the executable's default stack.
+    EXPECT_GT(mainDepth, 5 * oneMegabyteDepth) << r.out;
+}
+
+TEST_F(RealJvm, PercentHeapOptionIsAcceptedByTheVm) {
+    // 50 % of any memory this machine reports is above the maximum of 200 MB.
+    configure("lx.probe.Probe", "-Xmx50:64:200P -Dprobe=memory");
+    RealRun r = run();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "-Xmx204800K")) << r.err;
+    long long maxMemory = number(r.out, "maxMemory");
+    EXPECT_GT(maxMemory, 150LL << 20) << r.out;
+    EXPECT_LE(maxMemory, 200LL << 20) << r.out;
+}
+
+TEST_F(RealJvm, DebiansRhinoRunsAScript) {
+    if (!uia::fileExists("Z:\\usr\\share\\java\\rhino.jar")) GTEST_SKIP() << "package rhino not installed";
+    configure("org.mozilla.javascript.tools.shell.Main", "", "", "Z:\\usr\\share\\java\\rhino.jar");
+    RealRun r = run("-e \"print(6*7); print(java.lang.System.getProperty('java.vm.name')); quit(3)\"");
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_TRUE(Contains(r.out, "42\n")) << r.err;
+    EXPECT_TRUE(Contains(r.out, "OpenJDK"));
+}
+
+TEST_F(RealJvm, MissingLinuxVmFailsTheLibraryLoad) {
+    configure("lx.probe.Probe", "");
+    RealRun r = run("", {{"LX_BRIDGE_LIBJVM", "/nonexistent/libjvm.so"}});
+    EXPECT_EQ(r.exitCode, -1);
+    ASSERT_EQ(r.boxes.size(), 1u);
+    EXPECT_TRUE(Contains(r.boxes[0], "Failed to load Java VM library: " + fixture_.path("jre\\bin\\client\\jvm.dll")));
+    EXPECT_TRUE(Contains(r.err, "jvm bridge: cannot load /nonexistent/libjvm.so"));
+}
+
+}  // namespace
