@@ -1,0 +1,345 @@
+// JVM hosting through the real executable against the stand-in runtime: exit codes, messages,
+// the options and the environment the VM sees, the JVM thread's stack and the arguments of main.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "integration/jre_not_found_dialog_fixtures.h"
+#include "stub_jvm/stub_runtime.h"
+#include "uia.h"
+
+namespace {
+
+const char kClassPathIni[] = "[Class Path]\r\nClass Path=app.jar\r\n";
+
+struct Outcome {
+    int exitCode = 0;
+    std::vector<std::string> messages;
+    std::vector<std::string> log;
+};
+
+// An application folder: app.exe, app.jar and a private runtime "jre" with the stand-in.
+class JvmHosting : public ::testing::Test {
+protected:
+    uia::Fixture fixture;
+    std::string exe = fixture.installLauncher("app.exe");
+    std::string runtime;  // folder of the stand-in's jvm.dll, with '\'
+    uia::Environment environment{{"APPDATA", fixture.path("appdata")}};
+
+    void SetUp() override {
+        fixture.makeDir("appdata");
+        fixture.write("app.jar", "");
+    }
+    // jre: lines of section "Java Runtime Environment"; rest: further sections.
+    void configure(const std::string& jre = "", const std::string& rest = kClassPathIni,
+                   const std::string& control = "", const std::string& variant = "") {
+        fixture.writeIni("app.exe", "[Java Runtime Environment]\r\nMain Class=app.Main\r\n" + jre + rest);
+        runtime = stubjvm::installRuntime(fixture, "jre", control, "client", variant);
+    }
+    Outcome run(const std::string& arguments = "", const std::string& cwd = "") {
+        Outcome outcome;
+        uia::Process process = uia::startLauncher(exe, arguments, environment, cwd.empty() ? fixture.dir() : cwd);
+        outcome.messages = uia::dismissAllMessageBoxes(process);
+        outcome.exitCode = process.exitCode();
+        outcome.log = stubjvm::readLog(runtime);
+        return outcome;
+    }
+};
+
+// ---- exit codes and messages of every hosting path
+
+struct ExitCase {
+    const char* name;
+    const char* control;
+    const char* variant;
+    const char* rest;  // sections after "Java Runtime Environment"
+    int exitCode;
+    std::vector<std::string> messages;
+    const char* logLine;  // a line the stand-in must have logged ("" for none)
+};
+
+class HostingExitCodes : public JvmHosting, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(HostingExitCodes, EndWithTheirCodeAndMessage) {
+    const ExitCase& c = GetParam();
+    configure("", c.rest, c.control, c.variant);
+    Outcome outcome = run();
+    EXPECT_EQ(outcome.exitCode, c.exitCode);
+    EXPECT_EQ(outcome.messages, c.messages);
+    if (*c.logLine) {
+        EXPECT_TRUE(stubjvm::contains(outcome.log, c.logLine)) << c.logLine;
+    }
+}
+
+const char kNoCreate[] = "Windows exception: cannot find CreateJavaVM JNI (errno = 127).\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, HostingExitCodes,
+    ::testing::Values(
+        ExitCase{"MainReturns", "", "", kClassPathIni, 0, {}, "DetachCurrentThread 0"},
+        ExitCase{"SystemExit", "main_action=exit\r\nexit_code=5\r\n", "", kClassPathIni, 5, {}, "System.exit 5 hook"},
+        ExitCase{"UncaughtExceptionWithoutDialog", "main_action=throw\r\n", "", kClassPathIni, 0, {},
+                 "DetachCurrentThread 0 pending"},
+        ExitCase{"DetachFails", "detach_result=-1\r\n", "", kClassPathIni, -1, {}, "main returned"},
+        ExitCase{"NoCreateExport", "", "no_create", kClassPathIni, -1, {kNoCreate}, ""},
+        ExitCase{"NoDefaultArgsExport", "", "no_default_args", kClassPathIni, -1, {kNoCreate}, ""},
+        ExitCase{"VersionError", "create_result=-3\r\n", "", kClassPathIni, -1,
+                 {"JNI exception: failed to create the Java VM\nReason: JNI version error.\n"}, ""},
+        ExitCase{"InvalidArguments", "create_result=-6\r\n", "", kClassPathIni, -1,
+                 {"JNI exception: failed to create the Java VM\nReason: invalid arguments.\n"}, ""},
+        ExitCase{"UnnamedCreateError", "create_result=-7\r\n", "", kClassPathIni, -1,
+                 {"JNI exception: failed to create the Java VM\nReason: .\n"}, ""},
+        ExitCase{"MainClassMissing", "classes=other/Main\r\n", "", kClassPathIni, -1,
+                 {"Could not find the main class app/Main.\n"}, "ExceptionDescribe java.lang.NoClassDefFoundError: app/Main"},
+        ExitCase{"NoMainMethod", "main=none\r\n", "", kClassPathIni, -1, {"No main method found in specified class.\n"},
+                 ""},
+        ExitCase{"NoMainMethodWithException", "main=error\r\n", "", kClassPathIni, -1, {},
+                 "ExceptionDescribe java.lang.NoSuchMethodError: main"},
+        ExitCase{"EmptyClassPath", "", "", "[Class Path]\r\nClass Path=missing.jar\r\n", -1,
+                 {"Java Class Path was not specified in INI file."}, ""}),
+    [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(JvmHosting, UnloadableLibraryNamesItsPathAndError) {
+    configure();
+    std::string library = runtime + "jvm.dll";
+    ASSERT_TRUE(uia::writeFile(library, "not a library"));
+    SetLastError(0);
+    ASSERT_EQ(LoadLibraryA(library.c_str()), nullptr);
+    DWORD error = GetLastError();
+    Outcome outcome = run();
+    EXPECT_EQ(outcome.exitCode, -1);
+    EXPECT_EQ(outcome.messages, std::vector<std::string>{"Failed to load Java VM library: " + library +
+                                                         " (errno = " + std::to_string(error) + ").\n"});
+}
+
+TEST_F(JvmHosting, TeardownWaitsForTheLastNonDaemonThread) {
+    configure("", kClassPathIni, "non_daemon_ms=1500\r\n");
+    Outcome outcome = run();
+    EXPECT_EQ(outcome.exitCode, 0);
+    std::vector<std::string> tail(outcome.log.end() - std::min<size_t>(outcome.log.size(), 2), outcome.log.end());
+    ASSERT_EQ(tail.size(), 2u);
+    EXPECT_EQ(tail[0], "non-daemon thread ended");
+    EXPECT_EQ(tail[1].rfind("DestroyJavaVM returned", 0), 0u);
+}
+
+// ---- the options as the VM receives them
+
+TEST_F(JvmHosting, OptionsArriveInOrderWithTheHooksLast) {
+    configure("Virtual Machine Parameters= -Dname=\"a b\"  -Xmx64m \"-Dq=x y\"\r\n");
+    Outcome outcome = run();
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(stubjvm::values(outcome.log, "option"),
+              (std::vector<std::string>{"-Djava.class.path=" + fixture.path("app.jar;"), "-Dname=a b", "-Xmx64m",
+                                        "-Dq=x y", "abort", "exit"}));
+    EXPECT_EQ(stubjvm::values(outcome.log, "extra"), (std::vector<std::string>{"abort", "exit"}));
+    EXPECT_TRUE(stubjvm::contains(outcome.log, "JNI_CreateJavaVM version=0x10002 nOptions=6 ignoreUnrecognized=0"));
+}
+
+TEST_F(JvmHosting, ClassPathIsBuiltFromTheEntries) {
+    fixture.makeDir("lib");
+    for (const char* jar : {"lib\\b.jar", "lib\\a.jar"}) fixture.write(jar, "");
+    environment.push_back({"LX_TEST_LIBS", "D:\\libs"});
+    configure("", "[Class Path]\r\nClass Path=lib\\a.jar;\\app.jar;%LX_TEST_LIBS%\\x.jar;;missing.jar;\r\n"
+                  "[Application]\r\nEmbedded Jar=yes\r\n");
+    Outcome outcome = run();
+    EXPECT_EQ(stubjvm::value(outcome.log, "option"), "-Djava.class.path=" + fixture.path("lib\\a.jar;") +
+                                                         fixture.path("app.jar;") + "D:\\libs\\x.jar;" + exe);
+}
+
+struct StackCase {
+    const char* name;
+    const char* parameters;
+    const char* control;
+    DWORD reservation;  // 0: the executable's default
+    bool asksForDefault;
+};
+
+DWORD WINAPI measureStack(void* out) {
+    MEMORY_BASIC_INFORMATION info = {};
+    VirtualQuery(&info, &info, sizeof info);
+    char* top = static_cast<char*>(reinterpret_cast<NT_TIB*>(NtCurrentTeb())->StackBase);
+    *static_cast<DWORD*>(out) = static_cast<DWORD>(top - static_cast<char*>(info.AllocationBase));
+    return 0;
+}
+
+// The reservation a thread of this process gets when it asks for `size` (the platform may round it up).
+DWORD reservationFor(DWORD size) {
+    DWORD reserved = 0;
+    HANDLE thread = CreateThread(nullptr, size, measureStack, &reserved, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    return reserved;
+}
+
+class JvmThreadStack : public JvmHosting, public ::testing::WithParamInterface<StackCase> {};
+
+TEST_P(JvmThreadStack, FollowsXssOrTheLibraryDefault) {
+    const StackCase& c = GetParam();
+    environment.push_back({"STACK", "1536k"});
+    configure(std::string("Virtual Machine Parameters=") + c.parameters + "\r\n", kClassPathIni, c.control);
+    Outcome outcome = run();
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_TRUE(stubjvm::contains(outcome.log, "main returned"));
+    std::string expected = c.reservation ? std::to_string(reservationFor(c.reservation))
+                                         : stubjvm::value(outcome.log, "exe_stack_reserve");
+    EXPECT_EQ(stubjvm::value(outcome.log, "stack_reserved"), expected);
+    EXPECT_EQ(stubjvm::values(outcome.log, "JNI_GetDefaultJavaVMInitArgs").size(), c.asksForDefault ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JvmThreadStack,
+    ::testing::Values(StackCase{"Xss512k", "-Xss512k", "stack_size=4194304\r\n", 524288, false},
+                      StackCase{"Xss1536k", "-Xss1536k", "", 1572864, false},
+                      StackCase{"LibraryDefault", "", "stack_size=3145728\r\n", 3145728, true},
+                      StackCase{"ZeroDefault", "", "stack_size=0\r\n", 0, true},
+                      StackCase{"NegativeDefault", "", "stack_size=-65536\r\n", 0, true},
+                      // the value is read before expansion: no stack size, the VM default is asked for
+                      StackCase{"ExpandedXss", "-Xss%STACK%", "stack_size=0\r\n", 0, true},
+                      // a thread that cannot be created: main runs on the primary thread
+                      StackCase{"ThreadNotCreated", "-Xss1900m", "", 0, false}),
+    [](const ::testing::TestParamInfo<StackCase>& info) { return std::string(info.param.name); });
+
+TEST_F(JvmHosting, ExpandedXssStillReachesTheVm) {
+    environment.push_back({"STACK", "1536k"});
+    configure("Virtual Machine Parameters=-Xss%STACK%\r\n");
+    Outcome outcome = run();
+    EXPECT_EQ(stubjvm::values(outcome.log, "option")[1], "-Xss1536k");
+}
+
+TEST_F(JvmHosting, PercentMemoryOptionsBecomeKilobytes) {
+    configure("Virtual Machine Parameters=-Xmx50P -Xms10:512P -Xmx20:900:500P -Xmx50:256:1024P\r\n");
+    Outcome outcome = run();
+    MEMORYSTATUS status;
+    status.dwLength = sizeof status;
+    GlobalMemoryStatus(&status);
+    unsigned long long kb = status.dwTotalPhys / 1024;
+    auto clamp = [](unsigned long long size, unsigned long long low, unsigned long long high) {
+        if (high && size > high) size = high;
+        return size < low ? low : size;
+    };
+    EXPECT_EQ(stubjvm::values(outcome.log, "option"),
+              (std::vector<std::string>{"-Djava.class.path=" + fixture.path("app.jar;"),
+                                        "-Xmx" + std::to_string(kb / 2) + "K",
+                                        "-Xms" + std::to_string(clamp(kb / 10, 524288, 0)) + "K", "-Xmx921600K",
+                                        "-Xmx" + std::to_string(clamp(kb / 2, 262144, 1048576)) + "K", "abort",
+                                        "exit"}));
+}
+
+// ---- arguments of main
+
+struct ArgumentCase {
+    const char* name;
+    const char* commandLine;
+    const char* cmd;
+    std::vector<std::string> arguments;
+};
+
+class MainArguments : public JvmHosting, public ::testing::WithParamInterface<ArgumentCase> {};
+
+TEST_P(MainArguments, CommandLineThenCmdWords) {
+    configure("", std::string(kClassPathIni) + "[Application]\r\nCmd=" + GetParam().cmd + "\r\n");
+    Outcome outcome = run(GetParam().commandLine);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(stubjvm::value(outcome.log, "main"), std::to_string(GetParam().arguments.size()));
+    EXPECT_EQ(stubjvm::values(outcome.log, "main_arg"), GetParam().arguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainArguments,
+    ::testing::Values(ArgumentCase{"None", "", "", {}},
+                      ArgumentCase{"Both", "x -nosplash \"y z\"", "a \"b c\" d", {"x", "-nosplash", "y z", "a", "b c", "d"}},
+                      ArgumentCase{"SlashSwitch", "/nosplash", "", {"/nosplash"}}),
+    [](const ::testing::TestParamInfo<ArgumentCase>& info) { return std::string(info.param.name); });
+
+// ---- process environment
+
+TEST_F(JvmHosting, EnvironmentNamesTheRuntimeAndLibraryPathComesFirst) {
+    environment.push_back({"Path", "C:\\windows"});
+    environment.push_back({"LX_TEST_NATIVE", "C:\\expanded"});
+    configure("Library Path=C:\\natives\r\nSystem Path=%LX_TEST_NATIVE%\\x;\r\n");
+    Outcome outcome = run();
+    std::string home = fixture.path("jre");
+    EXPECT_EQ(stubjvm::values(outcome.log, "env"),
+              (std::vector<std::string>{"LX_JVM_PATH=" + home + "\\bin\\client\\jvm.dll", "LX_JVM_HOME=" + home,
+                                        "Path=C:\\expanded\\x;C:\\windows;" + home + "\\bin"}));
+    std::vector<std::string> options = stubjvm::values(outcome.log, "option");
+    ASSERT_EQ(options.size(), 4u);
+    EXPECT_EQ(options[0], "-Djava.library.path=C:\\natives;" + fixture.dir() + ";.;C:\\windows;" + home + "\\lib");
+    EXPECT_EQ(options[1].rfind("-Djava.class.path=", 0), 0u);
+}
+
+TEST_F(JvmHosting, OverrideWorkingDirMovesToTheLauncherFolder) {
+    fixture.makeDir("elsewhere");
+    for (bool override : {false, true}) {
+        configure("", std::string(kClassPathIni) + "[Application]\r\nOverride WorkingDir=" + (override ? "yes" : "no") +
+                          "\r\n");
+        DeleteFileA((runtime + "jvm.log").c_str());
+        Outcome outcome = run("", fixture.path("elsewhere"));
+        std::string folder = fixture.dir().substr(0, fixture.dir().size() - 1);
+        EXPECT_EQ(stubjvm::value(outcome.log, "cwd"), override ? folder : fixture.path("elsewhere")) << override;
+    }
+}
+
+TEST_F(JvmHosting, IbmProviderKeepsTheJvmThreadInTheVm) {
+    configure("VM Provider=ibm\r\n");
+    uia::Process process = uia::startLauncher(exe, "", environment, fixture.dir());
+    bool returned = false;
+    for (int i = 0; i < 200 && !returned; ++i, Sleep(50))
+        returned = stubjvm::contains(stubjvm::readLog(runtime), "main returned");
+    ASSERT_TRUE(returned);
+    DWORD exitCode = 0;
+    EXPECT_FALSE(process.wait(1000, exitCode));
+    EXPECT_TRUE(stubjvm::values(stubjvm::readLog(runtime), "DetachCurrentThread").empty());
+    process.kill();
+}
+
+// ---- the runtime chosen by discovery is the one loaded
+
+TEST_F(JvmHosting, SavedRuntimeWinsOverThePrivateOne) {
+    std::string saved = stubjvm::installRuntime(fixture, "saved");
+    configure("JRE Path=" + fixture.path("saved\\") + "\r\n");
+    Outcome outcome = run();
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_TRUE(stubjvm::contains(stubjvm::readLog(saved), "main returned"));
+    EXPECT_TRUE(outcome.log.empty());
+}
+
+TEST_F(JvmHosting, HighestRegisteredRuntimeIsLoaded) {
+    jretest::RegistryLock registry;
+    ASSERT_TRUE(registry.held());
+    const std::string family = "Software\\JavaSoft\\Java Runtime Environment\\";
+    struct Entry {
+        const char* version;
+        const char* folder;
+    };
+    std::vector<std::string> libraries;
+    for (Entry entry : {Entry{"1.6.0_20", "jre16"}, Entry{"1.7.0_1", "jre17"}, Entry{"1.5.0", "jre15"}}) {
+        libraries.push_back(stubjvm::installRuntime(fixture, entry.folder));
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, (family + entry.version).c_str(), 0, nullptr, 0,
+                                  KEY_WRITE | KEY_WOW64_32KEY, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        std::string home = fixture.path(entry.folder);
+        RegSetValueExA(key, "JavaHome", 0, REG_SZ, reinterpret_cast<const BYTE*>(home.c_str()), DWORD(home.size() + 1));
+        RegCloseKey(key);
+    }
+    fixture.writeIni("app.exe", std::string("[Java Runtime Environment]\r\nMain Class=app.Main\r\n") + kClassPathIni);
+    uia::Process process = uia::startLauncher(exe, "", environment, fixture.dir());
+    std::vector<std::string> messages = uia::dismissAllMessageBoxes(process);
+    int exitCode = process.exitCode();
+    for (const char* version : {"1.6.0_20", "1.7.0_1", "1.5.0"}) {
+        HKEY parent = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, family.c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &parent) ==
+            ERROR_SUCCESS) {
+            RegDeleteTreeA(parent, version);
+            RegCloseKey(parent);
+        }
+    }
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(stubjvm::readLog(libraries[0]).empty());
+    EXPECT_TRUE(stubjvm::contains(stubjvm::readLog(libraries[1]), "main returned"));
+    EXPECT_TRUE(stubjvm::readLog(libraries[2]).empty());
+}
+
+}  // namespace
