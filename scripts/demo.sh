@@ -11,7 +11,10 @@ sh "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target sample >/dev/null
 [ $# -gt 0 ] || set -- first "second argument" "é€"
-echo "\$ Sample.exe $*    (folder: $build/sample/Sample)"
+echo "In $build/sample/Sample:"
+printf '$ Sample.exe'
+for a in "$@"; do printf ' "%s"' "$a"; done
+echo
 status=0
 "$build/tests/wine-run.sh" "$build/sample/Sample/Sample.exe" "$@" || status=$?
 echo "(exit code $status)"
