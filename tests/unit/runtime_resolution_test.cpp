@@ -26,6 +26,12 @@ JreCandidate candidate(const char* version, bool serverVm, bool favored, const c
     return c;
 }
 
+std::vector<std::string> homesOf(const std::vector<JreCandidate>& list) {
+    std::vector<std::string> homes;
+    for (const JreCandidate& entry : list) homes.push_back(entry.home);
+    return homes;
+}
+
 // ---- Ranking and choice: plain lists, no registry.
 
 struct RankCase {
@@ -45,9 +51,7 @@ TEST_P(RankCandidates, OrdersByFavourServerAndVersionKeepingCollectionOrder) {
     launcher.jvmType = c.type;
     std::vector<JreCandidate> list = c.list;
     rankCandidates(launcher, list);
-    std::vector<std::string> homes;
-    for (const JreCandidate& entry : list) homes.push_back(entry.home);
-    EXPECT_EQ(homes, std::vector<std::string>(c.order.begin(), c.order.end()));
+    EXPECT_EQ(homesOf(list), std::vector<std::string>(c.order.begin(), c.order.end()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,10 +167,11 @@ void applyPolicy(Launcher& launcher, const char* source, const char* provider, c
     applySelectionPolicy(launcher, texts);
 }
 
-std::vector<std::string> homesOf(const std::vector<JreCandidate>& list) {
-    std::vector<std::string> homes;
-    for (const JreCandidate& entry : list) homes.push_back(entry.home);
-    return homes;
+void applyBounds(Launcher& launcher, const char* minimum, const char* maximum) {
+    SelectionPolicyTexts texts;
+    texts.minimumVersion = minimum;
+    texts.maximumVersion = maximum;
+    applySelectionPolicy(launcher, texts);
 }
 
 // Holds the registry for one test: the runtime keys of every view are cleared before and after,
@@ -361,10 +366,7 @@ TEST_P(RegistryBounds, AdmitOnlySubkeysWithinMinimumAndMaximum) {
     addRuntime(kJre, "1.6.0_45", "v16", {"client"});
     addRuntime(kJre, "1.7.0", "v17", {"client"});
     Launcher launcher;
-    SelectionPolicyTexts texts;
-    texts.minimumVersion = GetParam().minimum;
-    texts.maximumVersion = GetParam().maximum;
-    applySelectionPolicy(launcher, texts);
+    applyBounds(launcher, GetParam().minimum, GetParam().maximum);
     std::vector<std::string> expected;
     for (const char* folder : GetParam().folders) expected.push_back(files_.path(std::string(folder) + "\\"));
     EXPECT_EQ(homesOf(searchRegistry(launcher, false)), expected);
@@ -452,10 +454,7 @@ TEST_F(JavaRegistry, PrivateRuntimeWinsEvenOutsideTheBounds) {
     privateProgramFolder = files_.path("app\\");
     {
         Launcher launcher;
-        SelectionPolicyTexts texts;
-        texts.minimumVersion = "1.8";
-        texts.maximumVersion = "1.8";
-        applySelectionPolicy(launcher, texts);
+        applyBounds(launcher, "1.8", "1.8");
         ASSERT_TRUE(resolve(launcher));
         EXPECT_EQ(launcher.jvmLibraryPath, home + "bin\\hotspot\\jvm.dll");
     }

@@ -5,6 +5,13 @@
 
 namespace {
 
+// Reads one key's value into the launcher's policy, the other keys empty.
+void applyKey(Launcher& launcher, std::string SelectionPolicyTexts::*key, const char* value) {
+    SelectionPolicyTexts texts;
+    texts.*key = value;
+    applySelectionPolicy(launcher, texts);
+}
+
 struct BoundsCase {
     const char* minimum;
     const char* maximum;
@@ -48,9 +55,7 @@ class PreferredVersions : public ::testing::TestWithParam<PreferredCase> {};
 
 TEST_P(PreferredVersions, SplitAtSemicolonsKeepingEmptyInnerEntries) {
     Launcher launcher;
-    SelectionPolicyTexts texts;
-    texts.preferredVersions = GetParam().text;
-    applySelectionPolicy(launcher, texts);
+    applyKey(launcher, &SelectionPolicyTexts::preferredVersions, GetParam().text);
     EXPECT_EQ(launcher.preferredVersions, GetParam().entries);
 }
 
@@ -69,9 +74,7 @@ class JvmTypeKey : public ::testing::TestWithParam<JvmTypeCase> {};
 
 TEST_P(JvmTypeKey, IsCaseSensitive) {
     Launcher launcher;
-    SelectionPolicyTexts texts;
-    texts.jvmType = GetParam().text;
-    applySelectionPolicy(launcher, texts);
+    applyKey(launcher, &SelectionPolicyTexts::jvmType, GetParam().text);
     EXPECT_EQ(launcher.jvmType, GetParam().type);
 }
 
@@ -93,9 +96,7 @@ class JvmSourceKey : public ::testing::TestWithParam<JvmSourceCase> {};
 TEST_P(JvmSourceKey, SetsTheWantedKindsAndFavorMode) {
     const JvmSourceCase& c = GetParam();
     Launcher launcher;
-    SelectionPolicyTexts texts;
-    texts.jvmSource = c.text;
-    applySelectionPolicy(launcher, texts);
+    applyKey(launcher, &SelectionPolicyTexts::jvmSource, c.text);
     EXPECT_EQ(launcher.favorMode, c.favorMode);
     EXPECT_EQ(launcher.jdkWanted, c.jdkWanted);
     EXPECT_EQ(launcher.jreWanted, c.jreWanted);
@@ -120,9 +121,7 @@ class VmProviderKey : public ::testing::TestWithParam<VmProviderCase> {};
 
 TEST_P(VmProviderKey, CopiesTheFlagsOfTheMatchingRow) {
     Launcher launcher;
-    SelectionPolicyTexts texts;
-    texts.vmProvider = GetParam().text;
-    applySelectionPolicy(launcher, texts);
+    applyKey(launcher, &SelectionPolicyTexts::vmProvider, GetParam().text);
     bool actual[6] = {launcher.jrockitAllowed,  launcher.jrockitFavored, launcher.javaSoftAllowed,
                       launcher.javaSoftFavored, launcher.ibmAllowed,     launcher.ibmFavored};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(actual[i], GetParam().flags[i]) << "flag " << i;
