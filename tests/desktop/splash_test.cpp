@@ -1,0 +1,53 @@
+// The splash picture as it appears on the screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "stub_splash/splash_app.h"
+
+namespace {
+
+using namespace splashapp;
+
+bool closeTo(COLORREF colour, COLORREF expected) {
+    return std::abs(GetRValue(colour) - GetRValue(expected)) < 40 &&
+           std::abs(GetGValue(colour) - GetGValue(expected)) < 40 &&
+           std::abs(GetBValue(colour) - GetBValue(expected)) < 40;
+}
+
+struct Sample {
+    int x, y;
+    COLORREF colour;
+};
+
+struct OnScreen {
+    const char* name;
+    const char* picture;
+    Sample first, second;
+};
+
+class SplashOnScreen : public testing::TestWithParam<OnScreen> {};
+
+TEST_P(SplashOnScreen, ShowsThePicture) {
+    App app(splashSetting(GetParam().picture), "main_delay_ms=4000\n");
+    uia::Process process = uia::startLauncher(app.exe);
+    ASSERT_NE(uia::waitForWindow(process.pid(), isSplash), nullptr);
+    // A window is shown before it is painted: poll.
+    const Sample& a = GetParam().first;
+    const Sample& b = GetParam().second;
+    bool shown = false;
+    for (int i = 0; i < 150 && !shown; ++i) {
+        shown = closeTo(uia::screenPixel(a.x, a.y), a.colour) && closeTo(uia::screenPixel(b.x, b.y), b.colour);
+        if (!shown) Sleep(20);
+    }
+    EXPECT_TRUE(shown) << std::hex << uia::screenPixel(a.x, a.y) << " " << uia::screenPixel(b.x, b.y);
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, SplashOnScreen,
+    testing::Values(OnScreen{"Upright", "halves.bmp", {512, 372, RGB(255, 0, 0)}, {512, 396, RGB(0, 0, 255)}},
+                    OnScreen{"OverTheEdges", "large.bmp", {0, 0, RGB(0, 128, 0)}, {1023, 767, RGB(0, 128, 0)}}),
+    [](const testing::TestParamInfo<OnScreen>& info) { return info.param.name; });
+
+}  // namespace

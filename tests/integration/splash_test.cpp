@@ -1,0 +1,178 @@
+// The splash through the real executable: own window, switches, shadow and the runtime's splash library.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "stub_splash/splash_app.h"
+
+namespace {
+
+using namespace splashapp;
+
+struct Placement {
+    const char* name;
+    const char* picture;
+    RECT rect;
+};
+
+class OwnSplash : public testing::TestWithParam<Placement> {};
+
+TEST_P(OwnSplash, IsACentredToolWindowClosedBeforeTheVmIsDestroyed) {
+    App app(splashSetting(GetParam().picture), "main_delay_ms=1500\nnon_daemon_ms=4000\n");
+    uia::Process process = uia::startLauncher(app.exe);
+    HWND window = uia::waitForWindow(process.pid(), isSplash);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    LONG style = GetWindowLongA(window, GWL_STYLE);
+    EXPECT_TRUE(style & WS_POPUP);
+    EXPECT_FALSE(style & WS_CAPTION);
+    EXPECT_EQ(uia::windowText(window), "");
+    RECT rect;
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.left, GetParam().rect.left);
+    EXPECT_EQ(rect.top, GetParam().rect.top);
+    EXPECT_EQ(rect.right, GetParam().rect.right);
+    EXPECT_EQ(rect.bottom, GetParam().rect.bottom);
+
+    // main returns; the teardown closes the splash, then waits for the application's last thread.
+    EXPECT_TRUE(uia::waitForWindowGone(window, 15000));
+    EXPECT_TRUE(process.running());
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, OwnSplash,
+                         testing::Values(Placement{"Small", "halves.bmp", {492, 369, 532, 399}},
+                                         Placement{"LargerThanScreen", "large.bmp", {-38, -16, 1063, 785}}),
+                         [](const testing::TestParamInfo<Placement>& info) { return info.param.name; });
+
+TEST(OwnSplash, OwnsTheMessagesShownWhileItExists) {
+    App app(splashSetting("halves.bmp"), "create_delay_ms=1000\nclasses=other/Main\n");
+    uia::Process process = uia::startLauncher(app.exe);
+    HWND window = uia::waitForWindow(process.pid(), isSplash);
+    ASSERT_NE(window, nullptr);
+    HWND box = uia::waitForMessageBox(process.pid());
+    ASSERT_NE(box, nullptr);
+    uia::MessageBoxInfo info = uia::dismissMessageBox(box);
+    EXPECT_EQ(info.text, "Could not find the main class app/Main.\n");
+    EXPECT_EQ(info.owner, window);
+    EXPECT_EQ(process.exitCode(), -1);
+}
+
+struct Switch {
+    const char* name;
+    const char* argument;
+    bool splash;
+};
+
+class SplashSwitch : public testing::TestWithParam<Switch> {};
+
+TEST_P(SplashSwitch, DecidesAndReachesMain) {
+    // The VM takes a while, so a splash would be up before main runs.
+    App app(splashSetting("halves.bmp"), "create_delay_ms=500\nmain_delay_ms=500\n");
+    uia::Process process = uia::startLauncher(app.exe, std::string("first ") + GetParam().argument);
+    ASSERT_TRUE(app.waitForMain());
+    if (GetParam().splash) EXPECT_NE(uia::waitForWindow(process.pid(), isSplash, 5000), nullptr);
+    else EXPECT_TRUE(splashWindows(process.pid()).empty());
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(stubjvm::values(app.jvmLog(), "main_arg"), (std::vector<std::string>{"first", GetParam().argument}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SplashSwitch,
+                         testing::Values(Switch{"Dash", "-nosplash", false}, Switch{"Slash", "/nosplash", false},
+                                         Switch{"OtherCase", "-NoSplash", true}),
+                         [](const testing::TestParamInfo<Switch>& info) { return info.param.name; });
+
+struct Unusable {
+    const char* name;
+    const char* file;  // relative to the application folder, the working directory
+};
+
+class UnusablePicture : public testing::TestWithParam<Unusable> {};
+
+TEST_P(UnusablePicture, ShowsNothingAndStartsTheApplication) {
+    App app(std::string("Splash Screen=") + GetParam().file + "\n", "main_delay_ms=1000\n");
+    app.fixture.write("not-a-picture.bmp", "plain text\r\n");
+    std::string folder = app.fixture.dir().substr(0, app.fixture.dir().size() - 1);
+    uia::Process process = uia::startLauncher(app.exe, "", {}, folder);
+    ASSERT_TRUE(app.waitForMain());
+    std::vector<HWND> windows;
+    for (int i = 0; i < 250 && windows.empty(); ++i, Sleep(20)) windows = splashWindows(process.pid());
+    ASSERT_EQ(windows.size(), 1u);
+    RECT rect;
+    GetWindowRect(windows[0], &rect);
+    EXPECT_TRUE(IsRectEmpty(&rect));
+    EXPECT_TRUE(uia::dismissAllMessageBoxes(process).empty());
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(stubjvm::contains(app.jvmLog(), "main returned"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnusablePicture,
+                         testing::Values(Unusable{"Missing", "missing.bmp"},
+                                         Unusable{"NotAPicture", "not-a-picture.bmp"}),
+                         [](const testing::TestParamInfo<Unusable>& info) { return info.param.name; });
+
+struct Shadow {
+    const char* name;
+    const char* setting;
+    bool dropShadow;
+};
+
+class SplashShadow : public testing::TestWithParam<Shadow> {};
+
+TEST_P(SplashShadow, OnlyExactTrueAsksForTheDropShadow) {
+    App app(splashSetting("halves.bmp") + "Splash Screen Shadow=" + GetParam().setting + "\n", "main_delay_ms=1000\n");
+    uia::Process process = uia::startLauncher(app.exe);
+    HWND window = uia::waitForWindow(process.pid(), isSplash);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ((GetClassLongA(window, GCL_STYLE) & CS_DROPSHADOW) != 0, GetParam().dropShadow);
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SplashShadow,
+                         testing::Values(Shadow{"True", "true", true}, Shadow{"Capital", "True", false},
+                                         Shadow{"Yes", "yes", false}),
+                         [](const testing::TestParamInfo<Shadow>& info) { return info.param.name; });
+
+class NativeSplash : public testing::TestWithParam<const char*> {};
+
+TEST_P(NativeSplash, PreferredLibraryShowsThePicture) {
+    std::string image = picture("halves.bmp");
+    App app("Splash Screen=" + image + "\nPreffer Native Splash Screen=" + GetParam() + "\n",
+            "create_delay_ms=500\nmain_delay_ms=500\n", "full");
+    uia::Process process = uia::startLauncher(app.exe);
+    ASSERT_TRUE(app.waitForMain());
+    EXPECT_TRUE(splashWindows(process.pid()).empty());
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(app.splashLog(), (std::vector<std::string>{"SplashInit", "SplashLoadFile " + image,
+                                                          "SplashSetFileJarName " + image + "|", "SplashClose"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Preference, NativeSplash, testing::Values("Yes", "yes", "YES"));
+
+TEST(NativeSplash, NotPreferredLeavesTheLibraryAlone) {
+    App app(splashSetting("halves.bmp") + "Preffer Native Splash Screen=no\n", "main_delay_ms=500\n", "full");
+    uia::Process process = uia::startLauncher(app.exe);
+    EXPECT_NE(uia::waitForWindow(process.pid(), isSplash), nullptr);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(app.splashLog().empty());
+}
+
+TEST(NativeSplash, IncompleteLibraryFallsBackButIsClosedAtTeardown) {
+    App app(splashSetting("halves.bmp") + "Preffer Native Splash Screen=Yes\n", "main_delay_ms=500\n", "nojar");
+    uia::Process process = uia::startLauncher(app.exe);
+    EXPECT_NE(uia::waitForWindow(process.pid(), isSplash), nullptr);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(app.splashLog(), (std::vector<std::string>{"SplashClose"}));
+}
+
+TEST(NativeSplash, ClosedOnceWhenTheVmIsNotCreated) {
+    App app(splashSetting("halves.bmp") + "Preffer Native Splash Screen=Yes\n", "create_result=-1\n", "full");
+    uia::Process process = uia::startLauncher(app.exe);
+    uia::dismissAllMessageBoxes(process);
+    EXPECT_EQ(process.exitCode(), -1);
+    std::vector<std::string> calls = app.splashLog();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "SplashClose"), 1);
+    EXPECT_EQ(calls.back(), "SplashClose");
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// Test-side helpers for the splash: an application folder with a stand-in runtime, and the
+// splash windows and library calls of the launcher it runs. Header only.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "stub_jvm/stub_runtime.h"
+#include "uia/uia.h"
+
+namespace splashapp {
+
+inline std::string picture(const char* name) { return uia::testBinDir() + "stub_splash\\pictures\\" + name; }
+
+inline bool isSplash(HWND window) { return uia::className(window) == "SplashScreenWindow"; }
+
+// Every splash window of the process, shown or not.
+inline std::vector<HWND> splashWindows(DWORD pid) {
+    std::vector<HWND> found;
+    for (HWND window : uia::topLevelWindows(pid, false))
+        if (isSplash(window)) found.push_back(window);
+    return found;
+}
+
+inline std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        result.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return result;
+}
+
+// An application folder: the launcher, a stand-in runtime under jre\ (optionally with a stand-in
+// splash library two folders above its jvm.dll) and the INI.
+struct App {
+    uia::Fixture fixture;
+    std::string exe;
+    std::string jvmFolder;
+
+    // display: lines of section [Display]; splashLibrary: "", "full" or "nojar".
+    App(const std::string& display, const std::string& control, const std::string& splashLibrary = "") {
+        jvmFolder = stubjvm::installRuntime(fixture, "jre", control);
+        if (!splashLibrary.empty())
+            fixture.copyIn(uia::testBinDir() + "stub_splash\\" + splashLibrary + "\\splashscreen.dll",
+                           "jre\\bin\\splashscreen.dll");
+        exe = fixture.installLauncher("app.exe");
+        fixture.writeIni("app.exe", "[Java Runtime Environment]\nMain Class=app.Main\n[Class Path]\nClass Path=C:\\app.jar\n"
+                                    "[Display]\n" + display);
+    }
+    std::vector<std::string> jvmLog() const { return stubjvm::readLog(jvmFolder); }
+    std::vector<std::string> splashLog() const {
+        return lines(uia::readFile(fixture.path("jre\\bin\\splashscreen.log")));
+    }
+    // Waits until the stand-in's main has received its arguments.
+    bool waitForMain() const {
+        for (int i = 0; i < 1000; ++i) {
+            if (!stubjvm::values(jvmLog(), "main").empty()) return true;
+            Sleep(20);
+        }
+        return false;
+    }
+};
+
+// The [Display] line that shows one of the built pictures.
+inline std::string splashSetting(const char* pictureName) { return "Splash Screen=" + picture(pictureName) + "\n"; }
+
+}  // namespace splashapp
