@@ -48,7 +48,7 @@ bool admitsVersion(const Launcher& launcher, const JavaVersion& version) {
     return isWithinBounds(version, launcher.minJavaVersion, launcher.maxJavaVersion);
 }
 
-// The "JavaHome" value of key\name as text; false when missing or empty.
+// The "JavaHome" value of the runtime's subkey as text; false when missing or empty.
 bool readJavaHome(const std::string& path, REGSAM access, std::string& home) {
     UniqueKey key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, access, key.put()) != ERROR_SUCCESS) return false;
@@ -59,8 +59,7 @@ bool readJavaHome(const std::string& path, REGSAM access, std::string& home) {
     if (RegQueryValueExA(key.get(), "JavaHome", nullptr, nullptr, reinterpret_cast<BYTE*>(&data[0]), &size) !=
         ERROR_SUCCESS)
         return false;
-    data.resize(std::min<size_t>(size, data.size()));
-    home.assign(data.c_str());
+    home.assign(data.c_str());  // up to the first NUL
     return true;
 }
 
