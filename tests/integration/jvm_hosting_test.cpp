@@ -225,6 +225,20 @@ TEST_F(JvmHosting, PercentMemoryOptionsBecomeKilobytes) {
                                         "exit"}));
 }
 
+TEST_F(JvmHosting, NonAsciiMainClassReachesFindClassAsUtf8) {
+    char ansi[8] = {};
+    BOOL lossy = FALSE;
+    if (WideCharToMultiByte(CP_ACP, 0, L"\u00e9", 1, ansi, sizeof ansi, nullptr, &lossy) != 1 || lossy)
+        GTEST_SKIP() << "the ANSI code page lacks \u00e9";
+    // Both INI files hold the name in the ANSI code page; the VM is asked for it in UTF-8.
+    fixture.writeIni("app.exe", std::string("[Java Runtime Environment]\r\nMain Class=app.Caf") + ansi + "\r\n" +
+                                    kClassPathIni);
+    runtime = stubjvm::installRuntime(fixture, "jre", std::string("classes=app/Caf") + ansi + "\r\n");
+    Outcome outcome = run();
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_TRUE(stubjvm::contains(outcome.log, "FindClass app/Caf\xC3\xA9 found"));
+}
+
 // ---- arguments of main
 
 struct ArgumentCase {
