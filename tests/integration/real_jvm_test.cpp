@@ -134,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Outcome{"ClassNotFound", "lx.probe.Missing", "", -1, "Could not find the main class lx/probe/Missing.",
                 "java.lang.NoClassDefFoundError: lx/probe/Missing", ""},
-        Outcome{"NoStaticMain", "lx.probe.NoMain", "", -1, "", "java.lang.NoSuchMethodError: main", ""},
+        Outcome{"NoStaticMain", "lx.probe.NoMain", "", -1, "",
+                "java.lang.NoSuchMethodError: static Llx/probe/NoMain;.main([Ljava/lang/String;)V", ""},
         Outcome{"ExceptionFromMain", "lx.probe.Probe", "-Dprobe=throw", 0, "",
                 "java.lang.IllegalStateException: probe failure", "main\n"},
         Outcome{"SystemExit", "lx.probe.Probe", "-Dprobe=exit:7", 7, "", "", "main\n"},
