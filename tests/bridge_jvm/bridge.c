@@ -197,22 +197,24 @@ jint BRIDGE_CALL bridge_env_GetJavaVM(JNIEnv *env, JavaVM **vm)
 
 /* ---- threads ---------------------------------------------------------------------------- */
 
-jint BRIDGE_CALL bridge_vm_AttachCurrentThread(JavaVM *vm, void **penv, void *args)
+static jint attach(JavaVM *vm, void **penv, void *args, int daemon)
 {
     JavaVM *r = real_vm(vm);
     JNIEnv *e = NULL;
-    jint rc = (*r)->AttachCurrentThread(r, (void **)&e, args);
+    jint rc = daemon ? (*r)->AttachCurrentThreadAsDaemon(r, (void **)&e, args)
+                     : (*r)->AttachCurrentThread(r, (void **)&e, args);
     if (rc == JNI_OK) *penv = wrap_env(e);
     return rc;
 }
 
+jint BRIDGE_CALL bridge_vm_AttachCurrentThread(JavaVM *vm, void **penv, void *args)
+{
+    return attach(vm, penv, args, 0);
+}
+
 jint BRIDGE_CALL bridge_vm_AttachCurrentThreadAsDaemon(JavaVM *vm, void **penv, void *args)
 {
-    JavaVM *r = real_vm(vm);
-    JNIEnv *e = NULL;
-    jint rc = (*r)->AttachCurrentThreadAsDaemon(r, (void **)&e, args);
-    if (rc == JNI_OK) *penv = wrap_env(e);
-    return rc;
+    return attach(vm, penv, args, 1);
 }
 
 jint BRIDGE_CALL bridge_vm_GetEnv(JavaVM *vm, void **penv, jint version)
