@@ -219,6 +219,7 @@ TEST(FindSplashLibrary, LooksTwoFoldersAboveTheJvmLibrary) {
     std::string runtime = testFolder("jre\\bin\\client\\");
     writeFile(runtime + "jvm.dll", "");
     std::string bin = testFolder("jre\\bin\\");
+    DeleteFileA((bin + "splashscreen.dll").c_str());  // left by an earlier run
     EXPECT_EQ(findSplashLibrary("splashscreen.dll", runtime + "jvm.dll"), "");
     writeFile(bin + "splashscreen.dll", "");
     EXPECT_EQ(findSplashLibrary("splashscreen.dll", runtime + "jvm.dll"), bin + "splashscreen.dll");
