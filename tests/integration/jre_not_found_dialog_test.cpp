@@ -1,0 +1,263 @@
+// The "JRE Not Found" dialog through the real executable: texts, Browse with the real folder
+// browser, OK and Cancel, and the saved choice.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <string>
+
+#include "jre_not_found_dialog_fixtures.h"
+#include "stub_jvm/stub_runtime.h"
+
+namespace {
+
+using jretest::App;
+
+const char kAddress[] = "https://java.com/download";
+
+std::string notFoundMessage(const std::string& requirement, bool server = false) {
+    return std::string("The Java Runtime Environment (JRE) was not found. Please  download and install a JRE ") +
+           (server ? "with a server JVM " : "") + "(" + requirement + ") from:";
+}
+
+BOOL CALLBACK findTree(HWND window, LPARAM found) {
+    if (uia::className(window) != "SysTreeView32") return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// Selects a folder in the browser; its tree may still be filling, so until the selection moves off the root.
+bool selectInBrowser(HWND browser, void* remotePath) {
+    HWND tree = nullptr;
+    for (int attempt = 0; attempt < 100; ++attempt, Sleep(50)) {
+        if (!tree) EnumChildWindows(browser, findTree, reinterpret_cast<LPARAM>(&tree));
+        if (!tree) continue;
+        SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(remotePath));
+        LRESULT root = SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+        LRESULT selected = SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+        if (selected && selected != root) return true;
+    }
+    return false;
+}
+
+// The launcher started with nothing to find; the dialog it shows.
+struct DialogRun {
+    jretest::RegistryLock registry;  // no registered runtime while the launcher searches
+    App app;
+    uia::Process process;
+    HWND dialog = nullptr;
+
+    void start(const std::string& jre, const std::string& application = "") {
+        ASSERT_TRUE(registry.held());
+        app.writeIni(jre, application);
+        process = app.start();
+        ASSERT_TRUE(process.started());
+        dialog = uia::waitForDialog(process.pid(), jretest::kDialogCaption);
+        ASSERT_NE(dialog, nullptr) << "no dialog";
+    }
+    bool okEnabled() const { return IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE; }
+
+    // Browse, then select path in the real folder browser and confirm it.
+    void browseTo(const std::string& path) {
+        uia::pressButton(dialog, 202);
+        HWND browser = uia::waitForWindow(process.pid(), [this](HWND window) {
+            return window != dialog && uia::className(window) == "#32770" && uia::owner(window) == dialog;
+        });
+        ASSERT_NE(browser, nullptr) << "no folder browser";
+        // The path must lie in the launcher's memory for BFFM_SETSELECTIONA.
+        void* remote = VirtualAllocEx(process.handle(), nullptr, path.size() + 1, MEM_COMMIT, PAGE_READWRITE);
+        ASSERT_NE(remote, nullptr);
+        ASSERT_TRUE(WriteProcessMemory(process.handle(), remote, path.c_str(), path.size() + 1, nullptr));
+        EXPECT_TRUE(selectInBrowser(browser, remote)) << path;
+        uia::pressButton(browser, IDOK);
+        EXPECT_TRUE(uia::waitForWindowGone(browser));
+        VirtualFreeEx(process.handle(), remote, 0, MEM_RELEASE);
+    }
+};
+
+struct MessageCase {
+    const char* name;
+    const char* jre;  // lines of section "Java Runtime Environment"
+    std::string message;
+};
+
+class DialogMessage : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(DialogMessage, NamesTheRequiredVersionsAndStartsWithOkDisabled) {
+    DialogRun run;
+    run.start(GetParam().jre);
+    EXPECT_EQ(uia::controlText(run.dialog, 203), GetParam().message);
+    EXPECT_EQ(uia::controlText(run.dialog, IDOK), "OK");
+    EXPECT_EQ(uia::controlText(run.dialog, IDCANCEL), "Cancel");
+    EXPECT_EQ(uia::controlText(run.dialog, 202), "Browse...");
+    EXPECT_EQ(uia::controlText(run.dialog, 201), "");
+    EXPECT_EQ(uia::controlText(run.dialog, 205), kAddress);
+    EXPECT_EQ(uia::controlText(run.dialog, 206), "If you have a JRE installed you can browse for it below:");
+    EXPECT_FALSE(run.okEnabled());
+    EXPECT_NE(SendDlgItemMessageA(run.dialog, 204, STM_GETICON, 0, 0), 0);
+    uia::pressButton(run.dialog, IDCANCEL);
+    EXPECT_EQ(run.process.exitCode(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, DialogMessage,
+    ::testing::Values(
+        MessageCase{"bothAny", "Minimum Version=any\r\nMaximum Version=any\r\n", notFoundMessage("latest version")},
+        MessageCase{"maximumOnly", "Minimum Version=any\r\nMaximum Version=1.6\r\n",
+                    notFoundMessage("maximum version 1.6")},
+        MessageCase{"minimumOnly", "Minimum Version=1.5\r\nMaximum Version=any\r\n",
+                    notFoundMessage("minimum version 1.5")},
+        MessageCase{"equal", "Minimum Version=1.6.0_20\r\nMaximum Version=1.6.0_20\r\n",
+                    notFoundMessage("version 1.6.0.20 is required")},
+        MessageCase{"between", "Minimum Version=1.5\r\nMaximum Version=1.6\r\n",
+                    notFoundMessage("version between 1.5 and 1.6")},
+        MessageCase{"emptyMaximum", "Minimum Version=1.5\r\n", notFoundMessage("minimum version 1.5")},
+        MessageCase{"server", "Minimum Version=1.5\r\nMaximum Version=any\r\nJVM Type=server\r\n",
+                    notFoundMessage("minimum version 1.5", true)}),
+    [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
+
+TEST(JreNotFoundDialog, IsCentredOnTheWorkAreaWithTheLinkAttached) {
+    DialogRun run;
+    run.start("");
+    RECT area, window;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    GetWindowRect(run.dialog, &window);
+    EXPECT_NEAR((window.left + window.right) / 2, (area.left + area.right) / 2, 2);
+    EXPECT_NEAR((window.top + window.bottom) / 2, (area.top + area.bottom) / 2, 2);
+    HWND link = GetDlgItem(run.dialog, 205);
+    EXPECT_TRUE(GetWindowLongA(link, GWL_STYLE) & SS_NOTIFY);  // subclassed: it takes the clicks
+    bool tooltip = false;
+    for (HWND top : uia::topLevelWindows(run.process.pid(), false))
+        tooltip = tooltip || (uia::className(top) == "tooltips_class32" && uia::owner(top) == run.dialog);
+    EXPECT_TRUE(tooltip);
+    uia::pressButton(run.dialog, IDCANCEL);
+    EXPECT_EQ(run.process.exitCode(), -1);
+}
+
+class DialogEnd : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DialogEnd, CancelsTheStart) {
+    DialogRun run;
+    run.start("");
+    std::string how = GetParam();
+    if (how == "cancel") uia::pressButton(run.dialog, IDCANCEL);
+    if (how == "escape") uia::pressEscape(run.dialog);
+    if (how == "closeBox") uia::closeWithCloseBox(run.dialog);
+    EXPECT_EQ(run.process.exitCode(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DialogEnd, ::testing::Values("cancel", "escape", "closeBox"));
+
+struct BrowseCase {
+    const char* name;
+    const char* jvmType;
+    const char* library;  // relative to the picked folder; empty for none
+    bool okEnabled;
+};
+
+class Browse : public ::testing::TestWithParam<BrowseCase> {};
+
+TEST_P(Browse, EnablesOkOnlyForAFolderWithASuitableLibrary) {
+    DialogRun run;
+    std::string picked = run.app.fixture.path("picked");
+    run.app.fixture.makeDir("picked");
+    if (*GetParam().library) run.app.fixture.write(std::string("picked\\") + GetParam().library, "jvm");
+    run.start(std::string("JVM Type=") + GetParam().jvmType + "\r\n");
+    run.browseTo(picked);
+    EXPECT_EQ(uia::controlText(run.dialog, 201), picked);
+    EXPECT_EQ(run.okEnabled(), GetParam().okEnabled);
+    uia::pressButton(run.dialog, IDCANCEL);
+    EXPECT_EQ(run.process.exitCode(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, Browse,
+    ::testing::Values(BrowseCase{"client", "", "bin\\client\\jvm.dll", true},
+                      BrowseCase{"jrockit", "", "bin\\jrockit\\jvm.dll", true},
+                      BrowseCase{"empty", "", "", false},
+                      BrowseCase{"onlyUnderJre", "", "jre\\bin\\client\\jvm.dll", false},
+                      BrowseCase{"serverWithClientOnly", "server", "bin\\client\\jvm.dll", false},
+                      BrowseCase{"serverWithServer", "server", "bin\\server\\jvm.dll", true}),
+    [](const ::testing::TestParamInfo<BrowseCase>& info) { return std::string(info.param.name); });
+
+TEST(Browse, AnUnsuitableFolderAfterASuitableOneDisablesOkAgain) {
+    DialogRun run;
+    run.app.fixture.write("good\\bin\\client\\jvm.dll", "jvm");
+    run.app.fixture.makeDir("bad");
+    run.start("");
+    run.browseTo(run.app.fixture.path("good"));
+    EXPECT_TRUE(run.okEnabled());
+    run.browseTo(run.app.fixture.path("bad"));
+    EXPECT_EQ(uia::controlText(run.dialog, 201), run.app.fixture.path("bad"));
+    EXPECT_FALSE(run.okEnabled());
+    uia::pressButton(run.dialog, IDCANCEL);
+    EXPECT_EQ(run.process.exitCode(), -1);
+}
+
+struct ChoiceCase {
+    const char* name;
+    bool withPair;
+};
+
+class ConfirmedChoice : public ::testing::TestWithParam<ChoiceCase> {};
+
+// OK hosts the picked runtime and remembers it: the next start needs no dialog.
+TEST_P(ConfirmedChoice, LoadsThePickedRuntimeAndSavesItForTheNextStart) {
+    DialogRun run;
+    std::string library = stubjvm::installRuntime(run.app.fixture, "picked");
+    std::string pair = run.app.fixture.path("pair\\App64.exe");
+    run.start("", GetParam().withPair ? "Pair Product=" + pair + "\r\n" : "");
+    run.browseTo(run.app.fixture.path("picked"));
+    ASSERT_TRUE(run.okEnabled());
+    uia::pressButton(run.dialog, IDOK);
+    EXPECT_EQ(run.process.exitCode(), 0);
+    EXPECT_TRUE(stubjvm::contains(stubjvm::readLog(library), "main returned"));
+
+    std::string folder = run.app.fixture.path("picked\\");
+    EXPECT_EQ(jretest::savedJrePath(run.app.ownCopy()), folder);
+    EXPECT_EQ(jretest::savedJrePath(run.app.userCopy("App64.ini")), GetParam().withPair ? folder : "");
+    EXPECT_EQ(jretest::savedJrePath(run.app.fixture.path("app.ini")), "");  // never written
+
+    DeleteFileA((library + "jvm.log").c_str());
+    uia::Process again = run.app.start();
+    EXPECT_EQ(uia::waitForDialog(again.pid(), jretest::kDialogCaption, 3000), nullptr);
+    EXPECT_EQ(again.exitCode(), 0);
+    EXPECT_TRUE(stubjvm::contains(stubjvm::readLog(library), "main returned"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pair, ConfirmedChoice,
+                         ::testing::Values(ChoiceCase{"withoutPairProduct", false},
+                                           ChoiceCase{"withPairProduct", true}),
+                         [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+TEST(ConfirmedChoice, AForeignRuntimePickedStartsThePairInstead) {
+    DialogRun run;
+    jretest::installX64Runtime(run.app.fixture, "picked64");
+    std::string pair = jretest::installPair(run.app.fixture, "pair\\App64.exe");
+    run.start("", "Pair Product=" + pair + "\r\nPair Return Code=yes\r\n");
+    run.browseTo(run.app.fixture.path("picked64"));
+    ASSERT_TRUE(run.okEnabled());
+    uia::pressButton(run.dialog, IDOK);
+    EXPECT_EQ(run.process.exitCode(), 42);
+    EXPECT_TRUE(uia::fileExists(pair + ".txt"));
+}
+
+TEST(PerUserCopy, AServiceNeitherReadsNorWritesIt) {
+    DialogRun run;
+    stubjvm::installRuntime(run.app.fixture, "saved");
+    run.app.fixture.write("appdata\\Lx Test\\T1\\app.ini",
+                          "[Java Runtime Environment]\r\nJRE Path=" + run.app.fixture.path("saved\\") + "\r\n");
+    std::string pair = run.app.fixture.path("pair\\App64.exe");
+    run.app.fixture.makeDir("pair");
+    run.start("", "Application Type=service\r\nPair Product=" + pair + "\r\n");  // the copy is not read
+    run.app.fixture.write("appdata\\Lx Test\\T1\\app.ini", "");
+    run.browseTo(run.app.fixture.path("saved"));
+    uia::pressButton(run.dialog, IDOK);
+    EXPECT_EQ(run.process.exitCode(), 0);
+    EXPECT_EQ(uia::readFile(run.app.ownCopy()), "");
+    EXPECT_FALSE(uia::fileExists(run.app.userCopy("App64.ini")));
+    EXPECT_EQ(jretest::savedJrePath(run.app.fixture.path("pair\\App64.ini")), run.app.fixture.path("saved\\"));
+}
+
+}  // namespace

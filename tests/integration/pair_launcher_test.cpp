@@ -1,0 +1,155 @@
+// The paired program through the real executable: when it starts, what it gets, what is returned.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "jre_not_found_dialog_fixtures.h"
+#include "stub_jvm/stub_runtime.h"
+
+namespace {
+
+using jretest::App;
+
+// The record of the companion stand-in: its command line, then its working directory.
+std::vector<std::string> recordLines(const std::string& pair) {
+    std::string text = uia::readFile(pair + ".txt");
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; start < text.size(); start = end + 1) {
+        end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+std::vector<std::string> argumentsOf(const std::string& commandLine) {
+    std::vector<std::string> words;
+    splitCommandLine(trimWhiteSpace(commandLine), words);
+    if (!words.empty()) words.erase(words.begin());
+    return words;
+}
+
+// A saved x64 runtime and the companion beside the launcher.
+struct PairApp {
+    App app;
+    std::string home = jretest::installX64Runtime(app.fixture, "jre64");
+    std::string pair = jretest::installPair(app.fixture, "x64\\App64.exe");
+
+    void writeIni(const std::string& application) const {
+        app.writeIni("JRE Path=" + home + "\r\n", "Pair Product=" + pair + "\r\n" + application);
+    }
+};
+
+struct ReturnCase {
+    const char* value;
+    int exitCode;
+};
+
+class PairReturnCode : public ::testing::TestWithParam<ReturnCase> {};
+
+TEST_P(PairReturnCode, ForeignSavedRuntimeStartsThePair) {
+    PairApp run;
+    run.writeIni(std::string("Pair Return Code=") + GetParam().value + "\r\n");
+    uia::Process process = run.app.start();
+    EXPECT_EQ(process.exitCode(), GetParam().exitCode);
+    ASSERT_TRUE(jretest::waitForFile(run.pair + ".txt"));
+    std::vector<std::string> record = recordLines(run.pair);
+    ASSERT_EQ(record.size(), 2u);
+    EXPECT_EQ(record[1] + "\\", run.app.fixture.dir());  // the launcher's working directory
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, PairReturnCode,
+                         ::testing::Values(ReturnCase{"", 0}, ReturnCase{"no", 0}, ReturnCase{"yes", 42},
+                                           ReturnCase{"YES", 42}));
+
+TEST(PairedProgram, GetsTheLaunchersArgumentsAsTheSameWords) {
+    PairApp run;
+    run.writeIni("Pair Return Code=yes\r\n");
+    const std::string arguments = "plain \"with space\" \"\" -nosplash C:\\a\\b.txt";
+    uia::Process process = run.app.start(arguments);
+    EXPECT_EQ(process.exitCode(), 42);
+    std::vector<std::string> record = recordLines(run.pair);
+    ASSERT_FALSE(record.empty());
+    EXPECT_EQ(argumentsOf(record[0]),
+              (std::vector<std::string>{"plain", "with space", "", "-nosplash", "C:\\a\\b.txt"}));
+    EXPECT_EQ(argumentsOf("\"" + run.pair + "\"").size(), 0u);
+}
+
+TEST(PairedProgram, AnX86RuntimeIsHostedInProcess) {
+    App app;
+    std::string library = stubjvm::installRuntime(app.fixture, "jre32");
+    std::string pair = jretest::installPair(app.fixture, "x64\\App64.exe");
+    app.writeIni("JRE Path=" + app.fixture.path("jre32") + "\r\n", "Pair Product=" + pair + "\r\n");
+    uia::Process process = app.start();
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(stubjvm::contains(stubjvm::readLog(library), "main returned"));
+    EXPECT_FALSE(uia::fileExists(pair + ".txt"));
+}
+
+TEST(PairedProgram, WithoutAPairAForeignLibraryFailsToLoad) {
+    App app;
+    std::string home = jretest::installX64Runtime(app.fixture, "jre64");
+    app.writeIni("JRE Path=" + home + "\r\n");
+    uia::Process process = app.start();
+    std::vector<std::string> messages = uia::dismissAllMessageBoxes(process);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("Failed to load Java VM library: " + home + "bin\\client\\jvm.dll (errno = ", 0), 0u)
+        << messages[0];
+    EXPECT_EQ(process.exitCode(), -1);
+}
+
+TEST(PairedProgram, ThatCannotBeStartedIsReported) {
+    App app;
+    std::string home = jretest::installX64Runtime(app.fixture, "jre64");
+    std::string missing = app.fixture.path("App64.exe");
+    app.writeIni("JRE Path=" + home + "\r\n", "Pair Product=" + missing + "\r\n");
+    uia::Process process = app.start();
+    std::vector<std::string> messages = uia::dismissAllMessageBoxes(process);
+    EXPECT_EQ(messages, std::vector<std::string>{"Failed to start the program " + missing + " (errno = 2).\n"});
+    EXPECT_EQ(process.exitCode(), -1);
+}
+
+// A runtime registered only in the 64-bit view, within bounds no other test uses.
+class Registered64BitRuntime {
+public:
+    Registered64BitRuntime(const std::string& version, const std::string& home) {
+        std::string path = std::string(kKey) + version;
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
+                            nullptr, key_.put(), nullptr) == ERROR_SUCCESS)
+            created_ = RegSetValueExA(key_.get(), "JavaHome", 0, REG_SZ, reinterpret_cast<const BYTE*>(home.c_str()),
+                                      static_cast<DWORD>(home.size() + 1)) == ERROR_SUCCESS;
+        version_ = version;
+    }
+    ~Registered64BitRuntime() {
+        key_.reset();
+        RegDeleteKeyExA(HKEY_LOCAL_MACHINE, (std::string(kKey) + version_).c_str(), KEY_WOW64_64KEY, 0);
+    }
+    bool created() const { return created_; }
+
+private:
+    static constexpr const char* kKey = "Software\\JavaSoft\\Java Runtime Environment\\";
+    UniqueKey key_;
+    std::string version_;
+    bool created_ = false;
+};
+
+TEST(PairedProgram, ARuntimeOnlyInThe64BitViewStartsThePair) {
+    jretest::RegistryLock registry;
+    ASSERT_TRUE(registry.held());
+    App app;
+    std::string home = jretest::installX64Runtime(app.fixture, "jre64");
+    std::string pair = jretest::installPair(app.fixture, "x64\\App64.exe");
+    Registered64BitRuntime registered("1.8.0_77", home);
+    ASSERT_TRUE(registered.created());
+    app.writeIni("Minimum Version=1.8.0_77\r\nMaximum Version=1.8.0_77\r\n",
+                 "Pair Product=" + pair + "\r\nPair Return Code=Yes\r\n");
+    uia::Process process = app.start("x");
+    EXPECT_EQ(process.exitCode(), 42);
+    std::vector<std::string> record = recordLines(pair);
+    ASSERT_FALSE(record.empty());
+    EXPECT_EQ(argumentsOf(record[0]), std::vector<std::string>{"x"});
+}
+
+}  // namespace
