@@ -1,5 +1,7 @@
 #include "jvm/output_redirection.h"
 
+#include <cstdarg>
+
 #include "app/launcher.h"
 #include "app/owned_resource.h"
 #include "config/config_file.h"
@@ -17,18 +19,9 @@ bool redirectStream(Launcher& launcher, const std::string& fileName, const char*
     jstring name = newJavaString(env, fileName);
     if (!name) return false;
 
-    jclass fileStreamClass = env->FindClass("java/io/FileOutputStream");
-    if (!fileStreamClass) return false;
-    jmethodID fileStreamInit = env->GetMethodID(fileStreamClass, "<init>", "(Ljava/lang/String;)V");
-    if (!fileStreamInit) return false;
-    jobject fileStream = env->NewObject(fileStreamClass, fileStreamInit, name);
+    jobject fileStream = newJavaObject(env, "java/io/FileOutputStream", "(Ljava/lang/String;)V", name);
     if (!fileStream) return false;
-
-    jclass printStreamClass = env->FindClass("java/io/PrintStream");
-    if (!printStreamClass) return false;
-    jmethodID printStreamInit = env->GetMethodID(printStreamClass, "<init>", "(Ljava/io/OutputStream;)V");
-    if (!printStreamInit) return false;
-    jobject printStream = env->NewObject(printStreamClass, printStreamInit, fileStream);
+    jobject printStream = newJavaObject(env, "java/io/PrintStream", "(Ljava/io/OutputStream;)V", fileStream);
     if (!printStream) return false;
 
     jclass systemClass = env->FindClass("java/lang/System");
@@ -44,6 +37,18 @@ bool redirectStream(Launcher& launcher, const std::string& fileName, const char*
 }
 
 }  // namespace
+
+jobject newJavaObject(JNIEnv* env, const char* className, const char* signature, ...) {
+    jclass type = env->FindClass(className);
+    if (!type) return nullptr;
+    jmethodID constructor = env->GetMethodID(type, "<init>", signature);
+    if (!constructor) return nullptr;
+    va_list arguments;
+    va_start(arguments, signature);
+    jobject object = env->NewObjectV(type, constructor, arguments);
+    va_end(arguments);
+    return object;
+}
 
 bool redirectStandardOutput(Launcher& launcher, const std::string& fileName) {
     return redirectStream(launcher, fileName, "setOut");

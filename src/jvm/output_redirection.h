@@ -1,6 +1,7 @@
 // System.out and System.err to files, with the folders on the way created first.
 #pragma once
 #include <windows.h>
+#include <jni.h>
 
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@ struct Launcher;
 // Point System.out (System.err) of the launcher's VM at a new file; false leaves the stream as it was.
 bool redirectStandardOutput(Launcher& launcher, const std::string& fileName);
 bool redirectStandardError(Launcher& launcher, const std::string& fileName);
+
+// new className(arguments...) through the constructor of that signature; null when any step fails.
+jobject newJavaObject(JNIEnv* env, const char* className, const char* signature, ...);
 
 // Creates the folders of every component but the last; 0 when they exist or were made, else the error.
 DWORD createMissingFolders(const std::string& path);

@@ -1,6 +1,7 @@
 #include "ui/exception_dialog.h"
 
 #include "app/launcher.h"
+#include "jvm/output_redirection.h"
 #include "resources/java_exception_dialog_ids.h"
 
 namespace {
@@ -25,17 +26,9 @@ void describePending(JNIEnv* env) {
 
 std::string stackTraceText(Launcher&, JNIEnv* env, jthrowable throwable) {
     std::string text;
-    jclass byteStreamClass = env->FindClass("java/io/ByteArrayOutputStream");
-    if (!byteStreamClass) return text;
-    jmethodID byteStreamInit = env->GetMethodID(byteStreamClass, "<init>", "()V");
-    if (!byteStreamInit) return text;
-    jobject byteStream = env->NewObject(byteStreamClass, byteStreamInit);
+    jobject byteStream = newJavaObject(env, "java/io/ByteArrayOutputStream", "()V");
     if (!byteStream) return text;
-    jclass printStreamClass = env->FindClass("java/io/PrintStream");
-    if (!printStreamClass) return text;
-    jmethodID printStreamInit = env->GetMethodID(printStreamClass, "<init>", "(Ljava/io/OutputStream;)V");
-    if (!printStreamInit) return text;
-    jobject printStream = env->NewObject(printStreamClass, printStreamInit, byteStream);
+    jobject printStream = newJavaObject(env, "java/io/PrintStream", "(Ljava/io/OutputStream;)V", byteStream);
     if (!printStream) return text;
 
     jclass throwableClass = env->GetObjectClass(throwable);
