@@ -10,4 +10,4 @@
 #define IDC_JRE_HINT 206
 
 // The public Java download page, shown and opened by the link.
-#define JRE_DOWNLOAD_ADDRESS "https://java.com/download"
+#define JRE_DOWNLOAD_ADDRESS "https://java.com/"

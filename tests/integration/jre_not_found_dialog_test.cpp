@@ -14,7 +14,7 @@ namespace {
 
 using jretest::App;
 
-const char kAddress[] = "https://java.com/download";
+const char kAddress[] = "https://java.com/";
 
 std::string notFoundMessage(const std::string& requirement, bool server = false) {
     return std::string("The Java Runtime Environment (JRE) was not found. Please  download and install a JRE ") +

@@ -127,7 +127,7 @@ struct OpenTarget {
 };
 
 TEST(HyperLinkControl, ShowsTheHandOnlyOverTheText) {
-    LinkWindow window("https://java.com/download");
+    LinkWindow window("https://java.com/");
     ASSERT_TRUE(window.attached);
     RECT client;
     GetClientRect(window.control, &client);
@@ -149,7 +149,7 @@ TEST(HyperLinkControl, HandCursorIsTheBuiltInPicture) {
         "...XoooooooooooX.", "....XooooooooooX.", "....XooooooooooX.", ".....XooooooooX..",
         ".....XooooooooX..", ".....XXXXXXXXXX..",
     };
-    LinkWindow window("https://java.com/download");
+    LinkWindow window("https://java.com/");
     ICONINFO info = {};
     ASSERT_TRUE(GetIconInfo(window.link.handCursor.get(), &info));
     UniqueGdiObject mask(info.hbmMask), color(info.hbmColor);
@@ -171,7 +171,7 @@ TEST(HyperLinkControl, HandCursorIsTheBuiltInPicture) {
 }
 
 TEST(HyperLinkControl, TooltipShowsTheAddressOverTheText) {
-    LinkWindow window("https://java.com/download");
+    LinkWindow window("https://java.com/");
     ASSERT_TRUE(IsWindow(window.link.tooltip));
     ASSERT_EQ(SendMessageA(window.link.tooltip, TTM_GETTOOLCOUNT, 0, 0), 1);
     char text[256] = {};
@@ -179,7 +179,7 @@ TEST(HyperLinkControl, TooltipShowsTheAddressOverTheText) {
     tool.cbSize = TTTOOLINFOA_V1_SIZE;
     tool.lpszText = text;
     ASSERT_TRUE(SendMessageA(window.link.tooltip, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&tool)));
-    EXPECT_STREQ(text, "https://java.com/download");
+    EXPECT_STREQ(text, "https://java.com/");
     EXPECT_EQ(tool.hwnd, window.control);
     EXPECT_TRUE(EqualRect(&tool.rect, &window.link.linkRect));
 }
@@ -187,7 +187,7 @@ TEST(HyperLinkControl, TooltipShowsTheAddressOverTheText) {
 TEST(HyperLinkControl, TheTextIsTheClickableAreaAsAligned) {
     for (DWORD align : {SS_LEFT, SS_CENTER, SS_RIGHT}) {
         SCOPED_TRACE(align);
-        LinkWindow window("https://java.com/download", align);
+        LinkWindow window("https://java.com/", align);
         RECT client;
         GetClientRect(window.control, &client);
         const RECT& text = window.link.linkRect;
@@ -271,7 +271,7 @@ struct PaintCase {
 class HyperLinkPaint : public ::testing::TestWithParam<PaintCase> {};
 
 TEST_P(HyperLinkPaint, DrawsTheUnderlinedTextInTheStateColour) {
-    LinkWindow window("https://java.com/download");
+    LinkWindow window("https://java.com/");
     window.link.linkColor = RGB(0, 0, 255);
     window.link.visitedColor = RGB(128, 0, 128);
     window.link.visited = GetParam().visited;
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HyperLinkPaint,
                          [](const ::testing::TestParamInfo<PaintCase>& info) { return std::string(info.param.name); });
 
 TEST(HyperLinkControl, KeepsANewFontAndUnderlinesIt) {
-    LinkWindow window("https://java.com/download");
+    LinkWindow window("https://java.com/");
     LOGFONTA wanted = {};
     wanted.lfHeight = -30;
     lstrcpyA(wanted.lfFaceName, "Tahoma");
