@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "integration/jre_not_found_dialog_fixtures.h"
 #include "ui/hyperlink_control.h"
 #include "uia.h"
 
@@ -115,15 +116,8 @@ private:
 // A program that leaves a record file when it is opened.
 struct OpenTarget {
     uia::Fixture fixture;
-    std::string exe = fixture.path("target.exe");
-    OpenTarget() { fixture.copyIn(uia::testBinDir() + "programs\\pair_program\\pair_program.exe", "target.exe"); }
-    bool opened(DWORD timeoutMs) const {
-        for (DWORD waited = 0;; waited += 50) {
-            if (uia::fileExists(exe + ".txt")) return true;
-            if (waited >= timeoutMs) return false;
-            Sleep(50);
-        }
-    }
+    std::string exe = jretest::installPair(fixture, "target.exe");
+    bool opened() const { return jretest::waitForFile(exe + ".txt"); }
 };
 
 TEST(HyperLinkControl, ShowsTheHandOnlyOverTheText) {
@@ -216,7 +210,7 @@ TEST_P(HyperLinkClick, OpensOnlyWhenPressedAndReleasedOverTheText) {
     window.send(WM_LBUTTONUP, c.releaseOverText ? window.insideText() : window.besideText());
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(window.link.visited, c.opens);
-    if (c.opens) EXPECT_TRUE(target.opened(10000));
+    if (c.opens) EXPECT_TRUE(target.opened());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HyperLinkClick,
@@ -234,7 +228,7 @@ TEST(HyperLinkControl, EnterAndSpaceOpenTheLink) {
         SendMessageA(window.control, WM_CHAR, character, 0);
         bool opens = character != 'a';
         EXPECT_EQ(window.link.visited, opens);
-        if (opens) EXPECT_TRUE(target.opened(10000));
+        if (opens) EXPECT_TRUE(target.opened());
     }
 }
 

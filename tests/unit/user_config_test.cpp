@@ -9,16 +9,30 @@
 
 namespace {
 
-// APPDATA pointed into a fixture for one test.
+// APPDATA set (or, when empty, removed) for one test.
 class AppData {
 public:
     explicit AppData(const std::string& value) : saved_(uia::environmentVariable("APPDATA")) {
-        SetEnvironmentVariableA("APPDATA", value.c_str());
+        SetEnvironmentVariableA("APPDATA", value.empty() ? nullptr : value.c_str());
     }
     ~AppData() { SetEnvironmentVariableA("APPDATA", saved_.empty() ? nullptr : saved_.c_str()); }
 
 private:
     std::string saved_;
+};
+
+// A fixture folder as APPDATA and a launcher of product "P" with code "C".
+struct UserCopyFolder {
+    uia::Fixture fixture;
+    AppData appData{fixture.path("appdata")};
+    Launcher launcher;
+
+    UserCopyFolder() {
+        fixture.makeDir("appdata");
+        launcher.productName = "P";
+        launcher.productCode = "C";
+    }
+    std::string copy(const std::string& name) const { return fixture.path("appdata\\P\\C\\" + name); }
 };
 
 std::string fileName(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
@@ -66,16 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 TEST(PerUserConfigPath, CreatesTheTwoFolderLevelsOnlyWhenAsked) {
-    uia::Fixture fixture;
-    AppData scope(fixture.path("appdata"));
-    fixture.makeDir("appdata");
-    Launcher launcher;
-    launcher.productName = "Product";
-    launcher.productCode = "Code";
-    std::string path = perUserConfigPath("C:\\Tool.exe", launcher, false);
-    EXPECT_FALSE(uia::fileExists(fixture.path("appdata\\Product")));
-    EXPECT_EQ(perUserConfigPath("C:\\Tool.exe", launcher, true), path);
-    EXPECT_TRUE(uia::fileExists(fixture.path("appdata\\Product\\Code")));
+    UserCopyFolder folder;
+    std::string path = perUserConfigPath("C:\\Tool.exe", folder.launcher, false);
+    EXPECT_FALSE(uia::fileExists(folder.fixture.path("appdata\\P")));
+    EXPECT_EQ(perUserConfigPath("C:\\Tool.exe", folder.launcher, true), path);
+    EXPECT_TRUE(uia::fileExists(folder.fixture.path("appdata\\P\\C")));
     EXPECT_FALSE(uia::fileExists(path));
 }
 
@@ -88,16 +97,11 @@ TEST(PerUserConfigPath, IsEmptyForAnAppDataThatDoesNotFitAPath) {
 }
 
 TEST(PairUserConfigPath, IsNamedAfterThePairProduct) {
-    uia::Fixture fixture;
-    AppData scope(fixture.path("appdata"));
-    fixture.makeDir("appdata");
-    Launcher launcher;
-    launcher.productName = "P";
-    launcher.productCode = "C";
-    EXPECT_EQ(pairUserConfigPath(launcher), "");
-    launcher.pairProduct = "D:\\x64\\App64.exe";
-    EXPECT_EQ(pairUserConfigPath(launcher), fixture.path("appdata\\P\\C\\App64.ini"));
-    EXPECT_TRUE(uia::fileExists(fixture.path("appdata\\P\\C")));
+    UserCopyFolder folder;
+    EXPECT_EQ(pairUserConfigPath(folder.launcher), "");
+    folder.launcher.pairProduct = "D:\\x64\\App64.exe";
+    EXPECT_EQ(pairUserConfigPath(folder.launcher), folder.copy("App64.ini"));
+    EXPECT_TRUE(uia::fileExists(folder.fixture.path("appdata\\P\\C")));
 }
 
 // The configuration beside a program and the per-user copy of the running test program.
@@ -111,18 +115,12 @@ struct ReadCase {
 class ReadJrePath : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadJrePath, PrefersAnExistingPerUserCopy) {
-    uia::Fixture fixture;
-    AppData scope(fixture.path("appdata"));
-    fixture.write("app.ini",
-                  "[Java Runtime Environment+]\nJRE Path=C:\\FromIni\\\n");
-    if (GetParam().perUserCopy)
-        fixture.write("appdata\\P\\C\\" + moduleBaseName() + ".ini", GetParam().perUserCopy);
-    Launcher launcher;
-    launcher.productName = "P";
-    launcher.productCode = "C";
-    launcher.isService = GetParam().service;
-    LayeredConfigFile config(fixture.path("app.ini"));
-    EXPECT_EQ(readJrePath(launcher, config), GetParam().expected);
+    UserCopyFolder folder;
+    folder.fixture.write("app.ini", "[Java Runtime Environment+]\nJRE Path=C:\\FromIni\\\n");
+    if (GetParam().perUserCopy) ASSERT_TRUE(uia::writeFile(folder.copy(moduleBaseName() + ".ini"), GetParam().perUserCopy));
+    folder.launcher.isService = GetParam().service;
+    LayeredConfigFile config(folder.fixture.path("app.ini"));
+    EXPECT_EQ(readJrePath(folder.launcher, config), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,25 +148,19 @@ class SaveJrePath : public ::testing::TestWithParam<SaveCase> {};
 
 TEST_P(SaveJrePath, WritesThePerUserCopiesOrThePairConfiguration) {
     const SaveCase& c = GetParam();
-    uia::Fixture fixture;
-    AppData scope(fixture.path("appdata"));
-    fixture.makeDir("appdata");
-    fixture.makeDir("pair");
-    Launcher launcher;
-    launcher.productName = "P";
-    launcher.productCode = "C";
-    launcher.isService = c.service;
+    UserCopyFolder folder;
+    folder.fixture.makeDir("pair");
+    folder.launcher.isService = c.service;
     std::string pair = c.pairProduct;
-    if (!pair.empty()) launcher.pairProduct = pair[1] == ':' ? pair : fixture.path(pair);
-    saveJrePath(launcher, "C:\\Runtime\\");
+    if (!pair.empty()) folder.launcher.pairProduct = pair[1] == ':' ? pair : folder.fixture.path(pair);
+    saveJrePath(folder.launcher, "C:\\Runtime\\");
 
     auto savedIn = [](const std::string& path) {
         return ConfigFile(path).getValue(L"Java Runtime Environment", L"JRE Path");
     };
-    std::string own = fixture.path("appdata\\P\\C\\" + moduleBaseName() + ".ini");
-    EXPECT_EQ(savedIn(own), c.ownCopy ? "C:\\Runtime\\" : "");
-    EXPECT_EQ(savedIn(fixture.path("appdata\\P\\C\\App64.ini")), c.pairCopy ? "C:\\Runtime\\" : "");
-    EXPECT_EQ(savedIn(fixture.path("pair\\App64.ini")), c.pairIni ? "C:\\Runtime\\" : "");
+    EXPECT_EQ(savedIn(folder.copy(moduleBaseName() + ".ini")), c.ownCopy ? "C:\\Runtime\\" : "");
+    EXPECT_EQ(savedIn(folder.copy("App64.ini")), c.pairCopy ? "C:\\Runtime\\" : "");
+    EXPECT_EQ(savedIn(folder.fixture.path("pair\\App64.ini")), c.pairIni ? "C:\\Runtime\\" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
