@@ -125,16 +125,35 @@ TEST(StubExceptionDialog, ShowsWhatPrintStackTracePrintsAndStopExits) {
     EXPECT_TRUE(stubjvm::contains(log, "System.exit -1 hook"));
 }
 
-TEST(StubExceptionDialog, NoTraceTextMeansNoDialog) {
-    StubApp app("missing_classes=java/io/ByteArrayOutputStream\n", "Failure Check=Yes\n");
+struct NoTextCase {
+    const char* name;
+    std::string control;
+    std::string expected;  // log line prefix
+};
+
+class StubNoTraceText : public ::testing::TestWithParam<NoTextCase> {};
+
+TEST_P(StubNoTraceText, MeansNoDialogAndTheLaunchGoesOn) {
+    StubApp app(GetParam().control, "Failure Check=Yes\n");
     uia::Process process = uia::startLauncher(app.exe);
     std::vector<std::string> boxes = uia::dismissAllMessageBoxes(process);
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_TRUE(boxes.empty());
     std::vector<std::string> log = stubjvm::readLog(app.jvm);
-    EXPECT_TRUE(stubjvm::contains(log, "FindClass java/io/ByteArrayOutputStream missing"));
+    EXPECT_TRUE(hasPrefix(log, GetParam().expected)) << GetParam().expected;
     EXPECT_FALSE(hasPrefix(log, "System.exit"));
+    EXPECT_FALSE(hasPrefix(log, "call with an exception pending"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StubNoTraceText,
+    ::testing::Values(NoTextCase{"NoByteStream", "missing_classes=java/io/ByteArrayOutputStream\n",
+                                 "FindClass java/io/ByteArrayOutputStream missing"},
+                      NoTextCase{"NoToString", "missing_methods=java/io/ByteArrayOutputStream.toString\n",
+                                 "GetMethodID java/io/ByteArrayOutputStream.toString()Ljava/lang/String; missing"},
+                      NoTextCase{"PrintStackTraceThrows", "throwing_methods=java/lang/RuntimeException.printStackTrace\n",
+                                 "ExceptionDescribe java.lang.IllegalStateException: scripted failure of printStackTrace"}),
+    [](const ::testing::TestParamInfo<NoTextCase>& info) { return std::string(info.param.name); });
 
 TEST(StubExceptionDialog, SplashIsClosedBeforeTheDialogAppears) {
     splashapp::App app(splashapp::splashSetting("halves.bmp"),
