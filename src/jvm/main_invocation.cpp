@@ -50,8 +50,10 @@ void callSystemExit(Launcher&, JNIEnv* env) {
     if (env->ExceptionOccurred()) env->ExceptionDescribe();
 }
 
-bool invokeMainClass(Launcher& launcher) {
-    JNIEnv* env = launcher.jniEnv;
+namespace {
+
+// Finds the main class and runs main; false when main could not be called.
+bool runMainMethod(Launcher& launcher, JNIEnv* env) {
     jstring className = newJavaString(env, launcher.mainClass);
     if (!className) {
         showErrorFormatted(launcher.ownerWindow, loadString(IDS_MAIN_CLASS_NOT_LOADED).c_str(),
@@ -96,9 +98,18 @@ bool invokeMainClass(Launcher& launcher) {
         if (launcher.showExceptionDialog && showJavaExceptionDialog(launcher, thrown, env))
             callSystemExit(launcher, env);
     }
+    return true;
+}
+
+}  // namespace
+
+bool invokeMainClass(Launcher& launcher) {
+    bool called = runMainMethod(launcher, launcher.jniEnv);
     // IBM runtimes: the thread stays in the VM; the process ends when the VM ends it.
-    if (launcher.ibmAllowed || launcher.ibmFavored) {
+    if (called && (launcher.ibmAllowed || launcher.ibmFavored)) {
         for (;;) Sleep(INFINITE);
     }
-    return launcher.javaVm->DetachCurrentThread() == JNI_OK;
+    // Left on every path: DestroyJavaVM at tear-down waits for each thread still attached.
+    bool detached = launcher.javaVm->DetachCurrentThread() == JNI_OK;
+    return called && detached;
 }

@@ -69,6 +69,9 @@ TEST_P(HostingExitCodes, EndWithTheirCodeAndMessage) {
     if (*c.logLine) {
         EXPECT_TRUE(stubjvm::contains(outcome.log, c.logLine)) << c.logLine;
     }
+    // Every path after the VM exists leaves it, or a runtime's DestroyJavaVM would wait forever.
+    bool detachFails = std::string(c.control).find("detach_result") != std::string::npos;
+    EXPECT_EQ(stubjvm::contains(outcome.log, "DestroyJavaVM: a thread ended without leaving the VM"), detachFails);
 }
 
 const char kNoCreate[] = "Windows exception: cannot find CreateJavaVM JNI (errno = 127).\n";
@@ -154,11 +157,14 @@ struct StackCase {
     bool asksForDefault;
 };
 
+// The calling thread's stack reservation: the regions of its allocation, walked upwards.
 DWORD WINAPI measureStack(void* out) {
-    MEMORY_BASIC_INFORMATION info = {};
-    VirtualQuery(&info, &info, sizeof info);
-    char* top = static_cast<char*>(reinterpret_cast<NT_TIB*>(NtCurrentTeb())->StackBase);
-    *static_cast<DWORD*>(out) = static_cast<DWORD>(top - static_cast<char*>(info.AllocationBase));
+    MEMORY_BASIC_INFORMATION region = {};
+    VirtualQuery(&region, &region, sizeof region);
+    char* base = static_cast<char*>(region.AllocationBase);
+    char* end = base;
+    while (VirtualQuery(end, &region, sizeof region) && region.AllocationBase == base) end += region.RegionSize;
+    *static_cast<DWORD*>(out) = static_cast<DWORD>(end - base);
     return 0;
 }
 

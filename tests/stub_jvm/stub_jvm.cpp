@@ -190,12 +190,15 @@ JNINativeInterface_ envTable;
 JNIInvokeInterface_ vmTable;
 JavaVM_ theVm;
 DWORD envSlot = TLS_OUT_OF_INDEXES;
+std::set<DWORD> attachedThreads;
 
 ThreadEnv* attachThread() {
     ThreadEnv* current = static_cast<ThreadEnv*>(TlsGetValue(envSlot));
     if (!current) {
         current = new ThreadEnv{{&envTable}, GetCurrentThreadId(), nullptr};
         TlsSetValue(envSlot, current);
+        Lock held;
+        attachedThreads.insert(current->threadId);
     }
     return current;
 }
@@ -677,6 +680,30 @@ void JNICALL ExceptionClear(JNIEnv* env) {
 
 // ---- JavaVM functions -----------------------------------------------------------------------
 
+// Like a runtime, waits while other threads are attached; one that ended attached would keep a
+// runtime waiting forever, so it is logged and passed over.
+void waitForAttachedThreads() {
+    for (;;) {
+        std::set<DWORD> others;
+        {
+            Lock held;
+            others = attachedThreads;
+        }
+        others.erase(GetCurrentThreadId());
+        if (others.empty()) return;
+        for (DWORD id : others) {
+            HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, id);
+            bool alive = thread && WaitForSingleObject(thread, 0) == WAIT_TIMEOUT;
+            if (thread) CloseHandle(thread);
+            if (alive) continue;
+            logLine("DestroyJavaVM: a thread ended without leaving the VM");
+            Lock held;
+            attachedThreads.erase(id);
+        }
+        Sleep(10);
+    }
+}
+
 jint JNICALL DestroyJavaVM(JavaVM*) {
     logLine("DestroyJavaVM");
     DWORD start = GetTickCount();
@@ -686,6 +713,7 @@ jint JNICALL DestroyJavaVM(JavaVM*) {
         threads = nonDaemonThreads;
     }
     for (HANDLE thread : threads) WaitForSingleObject(thread, INFINITE);
+    waitForAttachedThreads();
     logLine("DestroyJavaVM returned " + std::to_string(GetTickCount() - start) + "ms");
     return settingInt("destroy_result");
 }
@@ -705,7 +733,11 @@ jint JNICALL DetachCurrentThread(JavaVM*) {
     jint result = settingInt("detach_result");
     logLine(std::string("DetachCurrentThread ") + std::to_string(result) +
             (thread && thread->pending ? " pending" : ""));
-    if (result == JNI_OK) TlsSetValue(envSlot, nullptr);
+    if (result == JNI_OK && thread) {
+        TlsSetValue(envSlot, nullptr);
+        Lock held;
+        attachedThreads.erase(thread->threadId);
+    }
     return result;
 }
 
