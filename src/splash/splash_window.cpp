@@ -24,7 +24,7 @@ LRESULT CALLBACK splashWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     return result;
 }
 
-// Fails only when the class is neither registered now nor before.
+// Once per process; registering again is a no-op. Without the class, no window can be created.
 void registerSplashClass(bool shadow) {
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof windowClass;
@@ -42,7 +42,6 @@ void registerSplashClass(bool shadow) {
 }
 
 void renderPicture(SplashScreenWindow& window, SplashPicture& picture) {
-    window.splashBitmap.reset();
     UniqueScreenDc screen(GetDC(nullptr));
     window.splashBitmap.reset(CreateCompatibleBitmap(screen.get(), picture.width(), picture.height()));
     UniqueMemoryDc memoryDc(CreateCompatibleDC(screen.get()));
