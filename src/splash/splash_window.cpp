@@ -106,6 +106,8 @@ DWORD WINAPI splashThreadMain(void* parameter) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+    // Message boxes after this must not name a destroyed owner: Windows would not show them.
+    launcher.ownerWindow = nullptr;
     if (window) DestroyWindow(window);
     return 0;
 }
