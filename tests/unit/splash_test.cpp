@@ -202,6 +202,7 @@ TEST_P(SplashThread, ShowsTheWindowUntilClosed) {
     CloseHandle(thread);
     EXPECT_EQ(code, 0u);
     EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(launcher.ownerWindow, nullptr);  // later boxes must not name a destroyed owner
     EXPECT_FALSE(launcher.splashWindow);
     EXPECT_FALSE(launcher.splashThread);
     closeSplashWindow(launcher);  // the exception path and the teardown both call it
