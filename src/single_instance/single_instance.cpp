@@ -69,7 +69,9 @@ bool forwardRequest(Launcher& launcher, const std::string& channel) {
     if (!primary) primary.reset(openPrimaryProcess(*block));
     if (!hasEnded(primary.get())) {
         std::memcpy(block->argumentArea, area, kArgumentAreaSize);
-        if (!PostThreadMessageA(block->listenerThreadId, block->messageId, GetCurrentThreadId(), 0)) return false;
+        // A zero id is a running instance still in its set-up; some systems accept a post to it.
+        DWORD listener = block->listenerThreadId;
+        if (listener == 0 || !PostThreadMessageA(listener, block->messageId, GetCurrentThreadId(), 0)) return false;
     }
     pendingRequest.lock = std::move(lock);
     pendingRequest.primaryProcess = std::move(primary);
