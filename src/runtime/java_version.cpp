@@ -47,9 +47,12 @@ std::string formatJavaVersion(const JavaVersion& version) {
     while (last >= 0 && (version.parts[last] == 0 || version.parts[last] == 65535)) --last;
     if (last < 0) return "0.0.0.0";
     if (last == 0) last = 1;
-    std::string text = std::to_string(version.parts[0]);
-    for (int i = 1; i <= last; ++i) text += "." + std::to_string(version.parts[i]);
-    return text;
+    std::string text;
+    for (int i = 0; i <= last; ++i) {
+        char part[16];
+        text.append(part, wsprintfA(part, ".%d", version.parts[i]));
+    }
+    return text.substr(1);
 }
 
 int compareJavaVersions(const JavaVersion& a, const JavaVersion& b) {
