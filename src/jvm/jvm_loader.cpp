@@ -18,6 +18,16 @@ std::string creationFailureReason(jint result) {
     return std::string();
 }
 
+// An export of the JVM library; a missing one is reported with the same message for both.
+FARPROC resolveEntry(Launcher& launcher, HMODULE library, const char* name) {
+    FARPROC entry = GetProcAddress(library, name);
+    if (!entry) {
+        DWORD error = GetLastError();
+        showWindowsError(launcher.ownerWindow, IDS_NO_CREATE_JAVA_VM, error);
+    }
+    return entry;
+}
+
 }  // namespace
 
 bool loadJvmLibrary(Launcher& launcher) {
@@ -30,20 +40,11 @@ bool loadJvmLibrary(Launcher& launcher) {
         return false;
     }
     launcher.createJavaVmEntry =
-        reinterpret_cast<CreateJavaVmFunction>(GetProcAddress(library, "JNI_CreateJavaVM"));
-    if (!launcher.createJavaVmEntry) {
-        DWORD error = GetLastError();
-        showWindowsError(launcher.ownerWindow, IDS_NO_CREATE_JAVA_VM, error);
-        return false;
-    }
-    launcher.getDefaultJavaVmInitArgsEntry =
-        reinterpret_cast<GetDefaultJavaVmInitArgsFunction>(GetProcAddress(library, "JNI_GetDefaultJavaVMInitArgs"));
-    if (!launcher.getDefaultJavaVmInitArgsEntry) {
-        DWORD error = GetLastError();
-        showWindowsError(launcher.ownerWindow, IDS_NO_CREATE_JAVA_VM, error);
-        return false;
-    }
-    return true;
+        reinterpret_cast<CreateJavaVmFunction>(resolveEntry(launcher, library, "JNI_CreateJavaVM"));
+    if (!launcher.createJavaVmEntry) return false;
+    launcher.getDefaultJavaVmInitArgsEntry = reinterpret_cast<GetDefaultJavaVmInitArgsFunction>(
+        resolveEntry(launcher, library, "JNI_GetDefaultJavaVMInitArgs"));
+    return launcher.getDefaultJavaVmInitArgsEntry != nullptr;
 }
 
 DWORD defaultThreadStackSize(Launcher& launcher) {

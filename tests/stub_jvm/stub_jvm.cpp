@@ -266,6 +266,11 @@ bool classExists(const std::string& name) {
     return false;
 }
 
+// A "class.name" list entry for a method; printStackTrace is also matched as declared by Throwable.
+bool listedMethod(const char* key, const std::string& owner, const std::string& name) {
+    return listed(key, owner + "." + name) || (name == "printStackTrace" && listed(key, "java/lang/Throwable." + name));
+}
+
 bool isApplicationClass(const std::string& name) {
     for (const char* builtin : builtinClasses)
         if (name == builtin) return false;
@@ -273,7 +278,7 @@ bool isApplicationClass(const std::string& name) {
 }
 
 bool methodExists(const std::string& owner, const std::string& name, const std::string& signature, bool isStatic) {
-    if (listed("missing_methods", owner + "." + name)) return false;
+    if (listedMethod("missing_methods", owner, name)) return false;
     struct Known {
         const char* owner;
         const char* name;
@@ -392,7 +397,7 @@ jvalue invoke(JNIEnv* env, Object* target, jmethodID id, jvalue argument) {
         }
     }
     if (self(env)->pending) logLine("call with an exception pending: " + method->name);
-    if (listed("throwing_methods", method->owner + "." + method->name)) {
+    if (listedMethod("throwing_methods", method->owner, method->name)) {
         throwSimple(env, "java/lang/IllegalStateException", "scripted failure of " + method->name);
         return result;
     }
@@ -595,69 +600,37 @@ void JNICALL ReleaseStringUTFChars(JNIEnv*, jstring, const char* chars) { free(c
 
 void JNICALL DeleteLocalRef(JNIEnv*, jobject reference) { deref(reference, "DeleteLocalRef"); }
 
-void JNICALL CallStaticVoidMethodV(JNIEnv* env, jclass cls, jmethodID id, va_list args) {
-    invoke(env, deref(cls, "CallStaticVoidMethod"), id, firstArgument(id, args));
+jvalue call(JNIEnv* env, jobject target, jmethodID id, jvalue argument, const char* where) {
+    Object* object = deref(target, where);
+    if (!object) {
+        jvalue none;
+        none.j = 0;
+        return none;
+    }
+    return invoke(env, object, id, argument);
 }
 
-void JNICALL CallStaticVoidMethod(JNIEnv* env, jclass cls, jmethodID id, ...) {
-    va_list args;
-    va_start(args, id);
-    CallStaticVoidMethodV(env, cls, id, args);
-    va_end(args);
-}
+// The three forms of a Call...Method: variadic, va_list and jvalue array.
+#define LX_CALLS(Name, Result, Target, member)                                                    \
+    Result JNICALL Name##V(JNIEnv* env, Target target, jmethodID id, va_list args) {              \
+        return static_cast<Result>(call(env, target, id, firstArgument(id, args), #Name).member); \
+    }                                                                                             \
+    Result JNICALL Name##A(JNIEnv* env, Target target, jmethodID id, const jvalue* args) {        \
+        return static_cast<Result>(call(env, target, id, firstArgument(args), #Name).member);     \
+    }                                                                                             \
+    Result JNICALL Name(JNIEnv* env, Target target, jmethodID id, ...) {                          \
+        va_list args;                                                                             \
+        va_start(args, id);                                                                       \
+        jvalue result = call(env, target, id, firstArgument(id, args), #Name);                    \
+        va_end(args);                                                                             \
+        return static_cast<Result>(result.member);                                                \
+    }
 
-void JNICALL CallStaticVoidMethodA(JNIEnv* env, jclass cls, jmethodID id, const jvalue* args) {
-    invoke(env, deref(cls, "CallStaticVoidMethod"), id, firstArgument(args));
-}
-
-jint JNICALL CallStaticIntMethodV(JNIEnv* env, jclass cls, jmethodID id, va_list args) {
-    return invoke(env, deref(cls, "CallStaticIntMethod"), id, firstArgument(id, args)).i;
-}
-
-jint JNICALL CallStaticIntMethod(JNIEnv* env, jclass cls, jmethodID id, ...) {
-    va_list args;
-    va_start(args, id);
-    jint result = CallStaticIntMethodV(env, cls, id, args);
-    va_end(args);
-    return result;
-}
-
-jint JNICALL CallStaticIntMethodA(JNIEnv* env, jclass cls, jmethodID id, const jvalue* args) {
-    return invoke(env, deref(cls, "CallStaticIntMethod"), id, firstArgument(args)).i;
-}
-
-jobject JNICALL CallObjectMethodV(JNIEnv* env, jobject target, jmethodID id, va_list args) {
-    Object* object = deref(target, "CallObjectMethod");
-    return object ? invoke(env, object, id, firstArgument(id, args)).l : nullptr;
-}
-
-jobject JNICALL CallObjectMethod(JNIEnv* env, jobject target, jmethodID id, ...) {
-    va_list args;
-    va_start(args, id);
-    jobject result = CallObjectMethodV(env, target, id, args);
-    va_end(args);
-    return result;
-}
-
-jobject JNICALL CallObjectMethodA(JNIEnv* env, jobject target, jmethodID id, const jvalue* args) {
-    Object* object = deref(target, "CallObjectMethod");
-    return object ? invoke(env, object, id, firstArgument(args)).l : nullptr;
-}
-
-void JNICALL CallVoidMethodV(JNIEnv* env, jobject target, jmethodID id, va_list args) {
-    if (Object* object = deref(target, "CallVoidMethod")) invoke(env, object, id, firstArgument(id, args));
-}
-
-void JNICALL CallVoidMethod(JNIEnv* env, jobject target, jmethodID id, ...) {
-    va_list args;
-    va_start(args, id);
-    CallVoidMethodV(env, target, id, args);
-    va_end(args);
-}
-
-void JNICALL CallVoidMethodA(JNIEnv* env, jobject target, jmethodID id, const jvalue* args) {
-    if (Object* object = deref(target, "CallVoidMethod")) invoke(env, object, id, firstArgument(args));
-}
+LX_CALLS(CallStaticVoidMethod, void, jclass, l)
+LX_CALLS(CallStaticIntMethod, jint, jclass, i)
+LX_CALLS(CallObjectMethod, jobject, jobject, l)
+LX_CALLS(CallVoidMethod, void, jobject, l)
+#undef LX_CALLS
 
 jthrowable JNICALL ExceptionOccurred(JNIEnv* env) { return reinterpret_cast<jthrowable>(self(env)->pending); }
 
