@@ -30,15 +30,13 @@ HANDLE openPrimaryProcess(const SingleInstanceBlock& block) {
 
 bool hasEnded(HANDLE process) { return process && WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }
 
-// Second instances write the one argument area in turn. Waits until the lock is free or the
-// running instance has ended; null when the lock cannot be made or was not taken.
-UniqueHeldMutex acquireRequestLock(const std::string& channel, HANDLE primaryProcess) {
+// Second instances write the one argument area in turn; null when the lock cannot be made.
+UniqueHeldMutex acquireRequestLock(const std::string& channel) {
     UniqueHandle mutex(CreateMutexA(nullptr, FALSE, (channel + "_upr_lock").c_str()));
     if (!mutex) return UniqueHeldMutex();
-    HANDLE waits[2] = {mutex.get(), primaryProcess};
-    DWORD result = WaitForMultipleObjects(primaryProcess ? 2 : 1, waits, FALSE, INFINITE);
+    DWORD result = WaitForSingleObject(mutex.get(), INFINITE);
     // An abandoned lock was left by a second instance that died holding it; the area is ours now.
-    if (result != WAIT_OBJECT_0 && result != WAIT_ABANDONED_0) return UniqueHeldMutex();
+    if (result != WAIT_OBJECT_0 && result != WAIT_ABANDONED) return UniqueHeldMutex();
     return UniqueHeldMutex(mutex.release());
 }
 
@@ -64,8 +62,10 @@ bool forwardRequest(Launcher& launcher, const std::string& channel) {
     MSG message;
     PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
 
+    // Opened before the wait, so that its exit code stays readable if it ends meanwhile; the
+    // holder of the lock lets go when the running instance ends, and then nothing is to be sent.
     UniqueHandle primary(openPrimaryProcess(*block));
-    UniqueHeldMutex lock = acquireRequestLock(channel, primary.get());
+    UniqueHeldMutex lock = acquireRequestLock(channel);
     if (!primary) primary.reset(openPrimaryProcess(*block));
     if (!hasEnded(primary.get())) {
         std::memcpy(block->argumentArea, area, kArgumentAreaSize);

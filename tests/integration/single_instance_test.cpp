@@ -115,10 +115,10 @@ TEST_P(SingleInstanceReply, SecondInstanceEndsWithTheAnswer) {
     uia::Process first = startFirst(app);
     uia::Process second = uia::startLauncher(app.exe, "doc.txt");
     EXPECT_EQ(second.exitCode(60000), GetParam().exitCode);
-    Lines log = app.log();
     if (GetParam().answeredBeforeTheMethodReturns) {
-        EXPECT_NE(indexOf(log, "secondaryMain 1"), -1);
-        EXPECT_EQ(indexOf(log, "secondaryMain returned"), -1);
+        // The answer comes first; the call follows at once and lasts longer than the wait.
+        EXPECT_TRUE(waitFor([&] { return indexOf(app.log(), "secondaryMain 1") != -1; }, 10000));
+        EXPECT_EQ(indexOf(app.log(), "secondaryMain returned"), -1);
     }
     first.kill();
 }
@@ -244,6 +244,15 @@ TEST_F(SingleInstance, ThirtyTwoStartsAtOnceEachGetTheirOwnAnswer) {
                             [](const std::string& l) { return l.compare(0, 22, "secondaryMain returned") == 0; }),
               kStarts);
     first.kill();
+}
+
+// Starts queued behind one that never gets an answer end with the running instance's exit code.
+TEST_F(SingleInstance, QueuedStartsEndWithTheRunningExitCode) {
+    App app = install("secondary_main=none\r\nmain_delay_ms=4000\r\nmain_action=exit\r\nexit_code=5\r\n");
+    uia::Process first = startFirst(app);
+    std::vector<uia::Process> seconds;
+    for (int i = 0; i < 3; ++i) seconds.push_back(uia::startLauncher(app.exe, "doc" + std::to_string(i)));
+    for (uia::Process& second : seconds) EXPECT_EQ(second.exitCode(60000), 5);
 }
 
 // A block made by hand in place of a running instance: what the second instance posts, and how
