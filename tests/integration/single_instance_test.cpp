@@ -246,6 +246,33 @@ TEST_F(SingleInstance, ThirtyTwoStartsAtOnceEachGetTheirOwnAnswer) {
     first.kill();
 }
 
+struct DetachCase {
+    const char* name;
+    const char* jreSettings;
+    size_t detaches;
+};
+
+class WorkerDetach : public SingleInstance, public ::testing::WithParamInterface<DetachCase> {};
+
+// The running instance ends by System.exit, so its main thread never detaches: every detach in
+// the finished log is the worker's.
+TEST_P(WorkerDetach, LeavesTheVmUnlessIbmRuntimesAreAdmitted) {
+    App app = install("secondary_main=int\r\nsecondary_result=3\r\nmain_delay_ms=4000\r\nmain_action=exit\r\n");
+    fixture_.writeIni("app.exe", std::string("[Java Runtime Environment]\r\nMain Class=app.Main\r\n") +
+                                     GetParam().jreSettings + "\r\n[Class Path]\r\nClass Path=app.jar\r\n"
+                                     "[Application]\r\nSingle Instance=yes\r\n");
+    uia::Process first = startFirst(app);
+    uia::Process second = uia::startLauncher(app.exe, "x");
+    EXPECT_EQ(second.exitCode(60000), 3);
+    EXPECT_EQ(first.exitCode(60000), 0);
+    Lines log = app.log();
+    EXPECT_EQ(stubjvm::values(log, "DetachCurrentThread").size(), GetParam().detaches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WorkerDetach,
+                         ::testing::Values(DetachCase{"Default", "", 1}, DetachCase{"IbmAdmitted", "VM Provider=any", 0}),
+                         [](const ::testing::TestParamInfo<DetachCase>& info) { return std::string(info.param.name); });
+
 // Starts queued behind one that never gets an answer end with the running instance's exit code.
 TEST_F(SingleInstance, QueuedStartsEndWithTheRunningExitCode) {
     App app = install("secondary_main=none\r\nmain_delay_ms=4000\r\nmain_action=exit\r\nexit_code=5\r\n");
