@@ -14,7 +14,8 @@
 
 namespace {
 
-struct TaskMemoryTraits {  // shell item lists and other COM task allocations
+// Shell item id lists and other COM task allocations (objbase.h stays out of the shared owners).
+struct TaskMemoryTraits {
     using Type = void*;
     static Type invalid() { return nullptr; }
     static void close(Type p) { CoTaskMemFree(p); }

@@ -16,20 +16,19 @@ const char kDialogCaption[] = "JRE Not Found";
 // The runtime keys of the registry belong to one test process at a time (all tests of the prefix).
 class RegistryLock {
 public:
-    RegistryLock() : mutex_(CreateMutexA(nullptr, FALSE, "lxlauncher-tests-java-registry")) {
-        DWORD wait = mutex_ ? WaitForSingleObject(mutex_.get(), 120000) : WAIT_FAILED;
-        held_ = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+    RegistryLock() {
+        HANDLE mutex = CreateMutexA(nullptr, FALSE, "lxlauncher-tests-java-registry");
+        if (!mutex) return;
+        DWORD wait = WaitForSingleObject(mutex, 120000);
+        if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED)
+            held_.reset(mutex);
+        else
+            CloseHandle(mutex);
     }
-    ~RegistryLock() {
-        if (held_) ReleaseMutex(mutex_.get());
-    }
-    RegistryLock(const RegistryLock&) = delete;
-    RegistryLock& operator=(const RegistryLock&) = delete;
-    bool held() const { return held_; }
+    bool held() const { return held_.valid(); }
 
 private:
-    UniqueHandle mutex_;
-    bool held_ = false;
+    UniqueHeldMutex held_;
 };
 
 struct App {

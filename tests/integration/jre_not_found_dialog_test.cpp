@@ -27,16 +27,40 @@ BOOL CALLBACK findTree(HWND window, LPARAM found) {
     return FALSE;
 }
 
-// Selects a folder in the browser; its tree may still be filling, so until the selection moves off the root.
-bool selectInBrowser(HWND browser, void* remotePath) {
+// The text of a tree item in another process, read through memory of that process.
+std::string remoteItemText(HANDLE process, HWND tree, LRESULT item) {
+    struct Block {
+        TVITEMA item;
+        char text[MAX_PATH];
+    };
+    auto* remote = static_cast<Block*>(VirtualAllocEx(process, nullptr, sizeof(Block), MEM_COMMIT, PAGE_READWRITE));
+    if (!remote) return {};
+    Block local = {};
+    local.item.mask = TVIF_TEXT;
+    local.item.hItem = reinterpret_cast<HTREEITEM>(item);
+    local.item.pszText = remote->text;
+    local.item.cchTextMax = MAX_PATH;
+    std::string text;
+    if (WriteProcessMemory(process, remote, &local, sizeof local, nullptr) &&
+        SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(remote)) &&
+        ReadProcessMemory(process, remote, &local, sizeof local, nullptr)) {
+        local.text[MAX_PATH - 1] = '\0';
+        text = local.text;
+    }
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    return text;
+}
+
+// Selects a folder in the browser: its tree may still be filling, so until the folder is the selected item.
+bool selectInBrowser(HANDLE process, HWND browser, void* remotePath, const std::string& path) {
+    std::string name = path.substr(path.find_last_of('\\') + 1);
     HWND tree = nullptr;
-    for (int attempt = 0; attempt < 100; ++attempt, Sleep(50)) {
+    for (int attempt = 0; attempt < 200; ++attempt, Sleep(100)) {
         if (!tree) EnumChildWindows(browser, findTree, reinterpret_cast<LPARAM>(&tree));
         if (!tree) continue;
         SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(remotePath));
-        LRESULT root = SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
         LRESULT selected = SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
-        if (selected && selected != root) return true;
+        if (selected && remoteItemText(process, tree, selected) == name) return true;
     }
     return false;
 }
@@ -69,10 +93,12 @@ struct DialogRun {
         void* remote = VirtualAllocEx(process.handle(), nullptr, path.size() + 1, MEM_COMMIT, PAGE_READWRITE);
         ASSERT_NE(remote, nullptr);
         ASSERT_TRUE(WriteProcessMemory(process.handle(), remote, path.c_str(), path.size() + 1, nullptr));
-        EXPECT_TRUE(selectInBrowser(browser, remote)) << path;
+        ASSERT_TRUE(selectInBrowser(process.handle(), browser, remote, path)) << path;
         uia::pressButton(browser, IDOK);
         EXPECT_TRUE(uia::waitForWindowGone(browser));
         VirtualFreeEx(process.handle(), remote, 0, MEM_RELEASE);
+        // The dialog takes the folder once the browser has returned.
+        for (int attempt = 0; attempt < 200 && uia::controlText(dialog, 201) != path; ++attempt) Sleep(50);
     }
 };
 

@@ -243,10 +243,9 @@ TEST(HyperLinkControl, AFailedOpenLeavesTheLinkNotVisited) {
 int countPixels(HWND control, COLORREF color) {
     RECT client;
     GetClientRect(control, &client);
-    HDC screen = GetDC(nullptr);
-    UniqueMemoryDc dc(CreateCompatibleDC(screen));
-    UniqueGdiObject bitmap(CreateCompatibleBitmap(screen, client.right, client.bottom));
-    ReleaseDC(nullptr, screen);
+    UniqueScreenDc screen(GetDC(nullptr));
+    UniqueMemoryDc dc(CreateCompatibleDC(screen.get()));
+    UniqueGdiObject bitmap(CreateCompatibleBitmap(screen.get(), client.right, client.bottom));
     HGDIOBJ previous = SelectObject(dc.get(), bitmap.get());
     SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
     int count = 0;
