@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, RealExceptionDialog,
     ::testing::Values(EndCase{"Ignore", "Yes", [](HWND d) { uia::pressButton(d, IDOK); }, 0},
                       EndCase{"Stop", "yes", [](HWND d) { uia::pressButton(d, IDCANCEL); }, -1},
-                      EndCase{"Escape", "Yes", [](HWND d) { uia::pressEscape(d); }, -1},
+                      EndCase{"Escape", "YES", [](HWND d) { uia::pressEscape(d); }, -1},
                       EndCase{"CloseBox", "Yes", [](HWND d) { uia::closeWithCloseBox(d); }, -1}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
