@@ -65,7 +65,16 @@ private:
     INT_PTR result_ = -999;
 };
 
+SIZE sizeOf(HWND window) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// Drags the bottom-right corner by (dx, dy) and waits until the size has settled.
 void dragCorner(HWND window, int dx, int dy) {
+    // Above everything else on the shared desktop, so no other test's window takes the mouse.
+    SetWindowPos(window, HWND_TOPMOST, 20, 20, 0, 0, SWP_NOSIZE);
     RECT rect;
     GetWindowRect(window, &rect);
     POINT corner{rect.right - 3, rect.bottom - 3};
@@ -77,7 +86,13 @@ void dragCorner(HWND window, int dx, int dy) {
         Sleep(20);
     }
     mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-    Sleep(200);
+    SIZE last = sizeOf(window);
+    for (int stable = 0, i = 0; stable < 3 && i < 100; ++i) {
+        Sleep(100);
+        SIZE now = sizeOf(window);
+        stable = now.cx == last.cx && now.cy == last.cy ? stable + 1 : 0;
+        last = now;
+    }
 }
 
 TEST(ExceptionDialog, ShowsTheTraceReadOnlyWithTheErrorIconCentred) {
