@@ -13,6 +13,12 @@ const char traceText[] =
     "\tat app.Main.count(Main.java:12)\r\n"
     "\tat app.Main.main(Main.java:5)\r\n";
 
+SIZE sizeOf(HWND window) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
 // The dialog running on a thread of its own, as on the JVM thread.
 class ShownDialog {
 public:
@@ -38,11 +44,7 @@ public:
         MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
         return rect;
     }
-    SIZE windowSize() const {
-        RECT rect;
-        GetWindowRect(window, &rect);
-        return SIZE{rect.right - rect.left, rect.bottom - rect.top};
-    }
+    SIZE windowSize() const { return sizeOf(window); }
     void resize(int width, int height) const {
         SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
     }
@@ -64,12 +66,6 @@ private:
     HANDLE thread_ = nullptr;
     INT_PTR result_ = -999;
 };
-
-SIZE sizeOf(HWND window) {
-    RECT rect;
-    GetWindowRect(window, &rect);
-    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
-}
 
 // Drags the bottom-right corner by (dx, dy) and waits until the size has settled.
 void dragCorner(HWND window, int dx, int dy) {
