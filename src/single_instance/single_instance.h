@@ -34,7 +34,7 @@ std::string channelName(const std::string& modulePath);
 
 // Zero-terminated arguments, then one more zero; false when they need more than 1039 bytes.
 bool writeArgumentArea(const std::vector<std::string>& arguments, char* area);
-// The arguments up to the first empty one; an all-empty area gives none.
+// The arguments up to the first two zero bytes in a row; an area that starts with them gives none.
 std::vector<std::string> readArgumentArea(const char* area);
 
 // False makes start-up fail; a second instance returns true with isFirstInstance false.
