@@ -1,8 +1,6 @@
 // Start-up through the real executable: configuration file, messages, exit codes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "uia.h"
 
 namespace {
@@ -31,32 +29,37 @@ TEST(Startup, EmptyOrMissingIniReportsTheMissingMainClass) {
     }
 }
 
-TEST(Startup, ExecutableNameUpToItsLastDotNamesTheIni) {
-    uia::Fixture fixture;
-    std::string exe = fixture.installLauncher("my.launcher.exe");
-    fixture.writeIni("my.launcher.exe", "[Java Runtime Environment]\nMain Class=com.example.Main\n");
-    fixture.write("my.ini", "");
-    // A private runtime whose library cannot load ends the start quickly once the settings are read.
+// Starts exeName with its INI and a private runtime whose library cannot load: once the settings
+// are read the start ends with message 222 instead of message 210.
+std::vector<std::string> runWithUnloadableRuntime(const uia::Fixture& fixture, const std::string& exeName,
+                                                  const std::string& ini) {
+    std::string exe = fixture.installLauncher(exeName);
+    fixture.writeIni(exeName, ini);
     fixture.write("jre\\bin\\java.dll", "");
     fixture.write("jre\\bin\\client\\jvm.dll", "not a library");
     uia::Process process = uia::startLauncher(exe);
     int exitCode = 0;
     std::vector<std::string> texts = runToEnd(process, exitCode);
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), kNoMainClass), 0);
     EXPECT_EQ(exitCode, -1);
+    return texts;
+}
+
+TEST(Startup, ExecutableNameUpToItsLastDotNamesTheIni) {
+    uia::Fixture fixture;
+    fixture.write("my.ini", "");
+    std::vector<std::string> texts =
+        runWithUnloadableRuntime(fixture, "my.launcher.exe", "[Java Runtime Environment]\nMain Class=com.example.Main\n");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("Failed to load Java VM library: " + fixture.path("jre\\bin\\client\\jvm.dll"), 0), 0u)
+        << texts[0];
 }
 
 TEST(Startup, MainClassFromThePlusSection) {
     uia::Fixture fixture;
-    std::string exe = fixture.installLauncher("app.exe");
-    fixture.writeIni("app.exe", "[Java Runtime Environment]\nMain Class=\n[Java Runtime Environment+]\nMain Class=M\n"
-                                "[Display]\n[Display+]\n");
-    fixture.write("jre\\bin\\java.dll", "");
-    fixture.write("jre\\bin\\client\\jvm.dll", "not a library");
-    uia::Process process = uia::startLauncher(exe);
-    int exitCode = 0;
-    std::vector<std::string> texts = runToEnd(process, exitCode);
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), kNoMainClass), 0);
+    std::vector<std::string> texts = runWithUnloadableRuntime(
+        fixture, "app.exe", "[Java Runtime Environment]\nMain Class=\n[Java Runtime Environment+]\nMain Class=M\n");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0], kNoMainClass);
 }
 
 TEST(Startup, PathWithoutDotHasNoIniAndNoMessage) {
