@@ -134,6 +134,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "secondary_main=none\r\nmain_delay_ms=4000\r\nmain_action=exit\r\nexit_code=5\r\n", 5, false}),
     [](const ::testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
 
+TEST_F(SingleInstance, ThrowingSecondaryMainStillAnswers) {
+    App app = install("secondary_main=int\r\nsecondary_result=42\r\nsecondary_throw=java.lang.RuntimeException: boom\r\n"
+                      "main_delay_ms=60000\r\n");
+    uia::Process first = startFirst(app);
+    uia::Process second = uia::startLauncher(app.exe, "x");
+    EXPECT_EQ(second.exitCode(60000), 42);
+    EXPECT_TRUE(waitFor([&] { return indexOf(app.log(), "ExceptionDescribe java.lang.RuntimeException: boom") != -1; },
+                        10000));
+    first.kill();
+}
+
 struct ArgumentsCase {
     const char* name;
     std::string commandLine;
