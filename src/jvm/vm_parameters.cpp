@@ -1,6 +1,5 @@
 #include "jvm/vm_parameters.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "app/launcher.h"
@@ -90,8 +89,7 @@ std::string percentToKilobytes(const std::string& token, const MemoryFigures& me
     if (maximum != 0 && size > maximum * 1024u) size = maximum * 1024u;
     if (minimum * 1024u > size) size = minimum * 1024u;  // the minimum wins
     char digits[16];
-    snprintf(digits, sizeof digits, "%uK", size);
-    return token.substr(0, parsed.start) + digits;
+    return token.substr(0, parsed.start) + std::string(digits, wsprintfA(digits, "%uK", size));
 }
 
 NumberList parseNumberList(const std::string& text, bool withLast) {
