@@ -1,12 +1,11 @@
 #!/bin/sh
 # Builds everything and runs the sample application through the launcher under Wine:
-#   sh scripts/demo.sh [BUILD_DIR] [ARGUMENTS...]
+#   sh scripts/demo.sh [ARGUMENTS...]        (LX_BUILD_DIR chooses the build folder)
 # The sample prints its arguments (those given here, then the "Cmd" ones of Sample.ini),
 # java.version and a line from its second jar.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-[ $# -gt 0 ] && shift
+build=${LX_BUILD_DIR:-$root/build}
 sh "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target sample >/dev/null
