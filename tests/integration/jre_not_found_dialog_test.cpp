@@ -52,17 +52,19 @@ std::string remoteItemText(HANDLE process, HWND tree, LRESULT item) {
 }
 
 // Selects a folder in the browser: its tree may still be filling, so until the folder is the selected item.
-bool selectInBrowser(HANDLE process, HWND browser, void* remotePath, const std::string& path) {
+::testing::AssertionResult selectInBrowser(HANDLE process, HWND browser, void* remotePath, const std::string& path) {
     std::string name = path.substr(path.find_last_of('\\') + 1);
+    std::string selectedText;
     HWND tree = nullptr;
     for (int attempt = 0; attempt < 200; ++attempt, Sleep(100)) {
         if (!tree) EnumChildWindows(browser, findTree, reinterpret_cast<LPARAM>(&tree));
         if (!tree) continue;
         SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(remotePath));
         LRESULT selected = SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
-        if (selected && remoteItemText(process, tree, selected) == name) return true;
+        selectedText = selected ? remoteItemText(process, tree, selected) : "<none>";
+        if (selectedText == name) return ::testing::AssertionSuccess();
     }
-    return false;
+    return ::testing::AssertionFailure() << "selected: " << selectedText << (tree ? "" : " (no tree)");
 }
 
 // The launcher started with nothing to find; the dialog it shows.
