@@ -466,7 +466,7 @@ TEST_F(JavaRegistry, PrivateRuntimeWinsEvenOutsideTheBounds) {
     EXPECT_EQ(launcher.jvmLibraryPath, server + "bin\\server\\jvm.dll");
 }
 
-TEST_F(JavaRegistry, NoRuntimeFoundEndsLikeACancelledDialog) {
+TEST_F(JavaRegistry, NothingFoundLeavesTheChoiceToTheUser) {
     Launcher launcher;
     applyPolicy(launcher, "", "");
     launcher.jrePath = files_.path("nothing");
