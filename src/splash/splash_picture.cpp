@@ -1,7 +1,5 @@
 #include "splash/splash_picture.h"
 
-#include "app/system_library.h"
-
 #include <olectl.h>
 
 #include <memory>
@@ -46,14 +44,11 @@ bool SplashPicture::loadMemory(const void* bytes, DWORD count) {
     GlobalUnlock(memory.get());
 
     // The stream frees the block when it is released.
-    auto createStream = systemFunction<decltype(&CreateStreamOnHGlobal)>("ole32.dll", "CreateStreamOnHGlobal");
-    auto loadPicture = systemFunction<decltype(&OleLoadPicture)>("oleaut32.dll", "OleLoadPicture");
-    if (!createStream || !loadPicture) return false;
     UniqueCom<IStream> stream;
-    if (FAILED(createStream(memory.get(), TRUE, stream.put()))) return false;
+    if (FAILED(CreateStreamOnHGlobal(memory.get(), TRUE, stream.put()))) return false;
     memory.release();
 
-    if (FAILED(loadPicture(stream.get(), 0, FALSE, IID_IPicture, reinterpret_cast<void**>(picture.put()))) ||
+    if (FAILED(OleLoadPicture(stream.get(), 0, FALSE, IID_IPicture, reinterpret_cast<void**>(picture.put()))) ||
         !picture)
         return false;
     OLE_XSIZE_HIMETRIC w = 0;
