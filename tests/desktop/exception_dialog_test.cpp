@@ -67,30 +67,6 @@ private:
     INT_PTR result_ = -999;
 };
 
-// Drags the bottom-right corner by (dx, dy) and waits until the size has settled.
-void dragCorner(HWND window, int dx, int dy) {
-    // Above everything else on the shared desktop, so no other test's window takes the mouse.
-    SetWindowPos(window, HWND_TOPMOST, 20, 20, 0, 0, SWP_NOSIZE);
-    RECT rect;
-    GetWindowRect(window, &rect);
-    POINT corner{rect.right - 3, rect.bottom - 3};
-    SetCursorPos(corner.x, corner.y);
-    Sleep(50);
-    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-    for (int step = 1; step <= 10; ++step) {
-        SetCursorPos(corner.x + dx * step / 10, corner.y + dy * step / 10);
-        Sleep(20);
-    }
-    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-    SIZE last = sizeOf(window);
-    for (int stable = 0, i = 0; stable < 3 && i < 100; ++i) {
-        Sleep(100);
-        SIZE now = sizeOf(window);
-        stable = now.cx == last.cx && now.cy == last.cy ? stable + 1 : 0;
-        last = now;
-    }
-}
-
 TEST(ExceptionDialog, ShowsTheTraceReadOnlyWithTheErrorIconCentred) {
     ShownDialog shown;
     ASSERT_TRUE(shown.window);
@@ -232,17 +208,18 @@ TEST(ExceptionDialog, CannotBeMadeSmallerThanAtFirst) {
     ShownDialog shown;
     ASSERT_TRUE(shown.window);
     SIZE initial = shown.windowSize();
+    // A drag asks the same minimum track size as a resize does (a real mouse drag on the shared
+    // desktop can be caught by another test's window and never end).
+    shown.resize(initial.cx + 60, initial.cy + 40);
+    EXPECT_EQ(shown.windowSize().cx, initial.cx + 60);
+    EXPECT_EQ(shown.windowSize().cy, initial.cy + 40);
     shown.resize(initial.cx - 100, initial.cy - 60);
     EXPECT_EQ(shown.windowSize().cx, initial.cx);
     EXPECT_EQ(shown.windowSize().cy, initial.cy);
-
-    // Dragging the bottom-right corner, as a user would: larger works, smaller than at first does not.
-    dragCorner(shown.window, 60, 40);
-    EXPECT_EQ(shown.windowSize().cx, initial.cx + 60);
-    EXPECT_EQ(shown.windowSize().cy, initial.cy + 40);
-    dragCorner(shown.window, -200, -150);
-    EXPECT_EQ(shown.windowSize().cx, initial.cx);
-    EXPECT_EQ(shown.windowSize().cy, initial.cy);
+    MINMAXINFO limits = {};
+    SendMessageA(shown.window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(limits.ptMinTrackSize.x, initial.cx);
+    EXPECT_EQ(limits.ptMinTrackSize.y, initial.cy);
 }
 
 TEST(ExceptionDialog, MaximisingHidesTheSizeGripAndRestoringShowsIt) {
