@@ -9,6 +9,7 @@
 #include "runtime/pair_launcher.h"
 #include "runtime/runtime_resolution.h"
 #include "single_instance/single_instance.h"
+#include "splash/native_splash.h"
 #include "splash/splash_choice.h"
 #include "splash/splash_window.h"
 
@@ -25,11 +26,7 @@ Launcher::~Launcher() {
     destroyJavaVm(*this);
     shutdownSingleInstance(*this);
     startEvent.reset();
-    if (splashCloseEntry) {
-        SplashCloseFunction close = splashCloseEntry;
-        splashCloseEntry = nullptr;
-        close();
-    }
+    closeNativeSplash(*this);
     processLauncher = nullptr;
 }
 
@@ -52,11 +49,7 @@ int Launcher::run() {
     if (!loadJvmLibrary(*this)) return -1;
     if (!assembleJvmOptions(*this)) return -1;
     if (runJvm(*this) == 0) return 0;
-    if (splashCloseEntry) {
-        SplashCloseFunction close = splashCloseEntry;
-        splashCloseEntry = nullptr;
-        close();
-    }
+    closeNativeSplash(*this);
     return -1;
 }
 

@@ -34,3 +34,9 @@ bool startNativeSplash(const std::string& libraryPath, const std::string& image,
     setFileJarName(image.c_str(), "");
     return true;
 }
+
+void closeNativeSplash(Launcher& launcher) {
+    SplashCloseFunction close = launcher.splashCloseEntry;
+    launcher.splashCloseEntry = nullptr;
+    if (close) close();
+}
