@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "app/launcher.h"
-#include "app/owned_resource.h"
+#include "app/paths.h"
 #include "config/config_file.h"
 
 namespace {
@@ -36,10 +36,7 @@ std::string userConfigFileName(const std::string& programPath) {
 }
 
 bool fileExists(const std::string& path) {
-    if (path.empty() || path.size() >= MAX_PATH) return false;
-    WIN32_FIND_DATAA data;
-    UniqueFind find(FindFirstFileA(path.c_str(), &data));
-    return find.valid();
+    return !path.empty() && path.size() < MAX_PATH && entryExists(path);
 }
 
 void writeJrePath(const std::string& path, const std::string& folder) {

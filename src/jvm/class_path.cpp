@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/owned_resource.h"
+#include "app/paths.h"
 #include "config/config_file.h"
 #include "jvm/process_environment.h"
 
@@ -32,7 +33,7 @@ void expandClassPathEntry(const std::string& launcherFolder, const std::string& 
 }
 
 std::string assembleClassPath(SettingsSource& config, const std::string& modulePath) {
-    std::string launcherFolder = modulePath.substr(0, modulePath.find_last_of('\\') + 1);
+    std::string launcherFolder = folderOf(modulePath);
     std::string result;
     for (const std::string& item : splitList(config.getValue(L"Class Path", L"Class Path"), ";")) {
         if (item.empty()) continue;

@@ -3,7 +3,7 @@
 #include <cstdarg>
 
 #include "app/launcher.h"
-#include "app/owned_resource.h"
+#include "app/paths.h"
 #include "config/config_file.h"
 #include "jvm/main_invocation.h"
 
@@ -65,9 +65,7 @@ bool isUncPath(const std::string& path) {
 bool pathExists(const std::string& path) {
     if (path.empty()) return false;
     if (path[0] != '\\' && path.find(':') == std::string::npos) return false;
-    WIN32_FIND_DATAA data;
-    UniqueFind find(FindFirstFileA(path.c_str(), &data));
-    return find.valid();
+    return entryExists(path);
 }
 
 std::vector<std::string> splitPathForCreation(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/launcher.h"
+#include "app/paths.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void setupProcessEnvironment(Launcher& launcher) {
     if (!launcher.libraryPath.empty()) {
         std::string modulePath;
         std::string folder;
-        if (getModulePath(modulePath)) folder = modulePath.substr(0, modulePath.find_last_of('\\') + 1);
+        if (getModulePath(modulePath)) folder = folderOf(modulePath);
         launcher.jvmOptions.push_back("-Djava.library.path=" +
                                       expandEnvironment(javaLibraryPathText(launcher.libraryPath, folder, library)));
     }

@@ -6,14 +6,9 @@
 
 #include "app/launcher.h"
 #include "app/owned_resource.h"
+#include "app/paths.h"
 
 namespace {
-
-bool pathExists(const std::string& path) {
-    WIN32_FIND_DATAA data;
-    UniqueFind find(FindFirstFileA(path.c_str(), &data));
-    return find.valid();
-}
 
 // Start of the last character, stepping over double-byte characters; null for an empty text.
 const char* lastCharacter(const std::string& text) {
@@ -64,7 +59,7 @@ std::string locateJvmLibrary(const std::string& home, JvmType type, bool* server
 
     if (type == JvmType::Server || type == JvmType::FavorServer) {
         std::string path = home + kServerLibrary;
-        if (pathExists(path)) {
+        if (entryExists(path)) {
             if (serverVm) *serverVm = true;
             return path;
         }
@@ -72,7 +67,7 @@ std::string locateJvmLibrary(const std::string& home, JvmType type, bool* server
     }
     for (const Library& library : kLibraries) {
         std::string path = home + library.path;
-        if (pathExists(path)) {
+        if (entryExists(path)) {
             if (serverVm) *serverVm = library.server;
             return path;
         }
@@ -81,12 +76,12 @@ std::string locateJvmLibrary(const std::string& home, JvmType type, bool* server
 }
 
 bool findPrivateRuntimeIn(const std::string& folder, std::string& home) {
-    if (pathExists(folder + "bin\\java.dll")) {
+    if (entryExists(folder + "bin\\java.dll")) {
         home = folder;
         return true;
     }
     std::string sub = folder + "jre\\";
-    if (pathExists(sub + "bin\\java.dll")) {
+    if (entryExists(sub + "bin\\java.dll")) {
         home = sub;
         return true;
     }
@@ -96,10 +91,7 @@ bool findPrivateRuntimeIn(const std::string& folder, std::string& home) {
 bool findPrivateRuntime(std::string& home) {
     std::string path;
     if (!getModulePath(path)) return false;
-    size_t folderLength = 0;
-    for (const char* p = path.c_str(); *p; p = CharNextA(p))
-        if (*p == '\\') folderLength = static_cast<size_t>(p - path.c_str()) + 1;
-    return findPrivateRuntimeIn(path.substr(0, folderLength), home);
+    return findPrivateRuntimeIn(folderOf(path), home);
 }
 
 bool isForeignJvmLibrary(const std::string& path) {

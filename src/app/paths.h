@@ -1,0 +1,9 @@
+// Small path helpers shared by the subsystems.
+#pragma once
+#include <string>
+
+// FindFirstFileA finds an entry (file or folder) at path.
+bool entryExists(const std::string& path);
+
+// The path up to and including its last backslash (double-byte aware); empty without one.
+std::string folderOf(const std::string& path);
