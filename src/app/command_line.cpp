@@ -3,30 +3,14 @@
 #include <windows.h>
 
 #include "app/launcher.h"
-
-namespace {
-
-bool isSpaceAt(const char* p) {
-    if (IsDBCSLeadByte(static_cast<BYTE>(*p))) return false;
-    WORD type = 0;
-    return GetStringTypeExA(GetThreadLocale(), CT_CTYPE1, p, 1, &type) && (type & C1_SPACE);
-}
-
-// First occurrence of c at a character boundary from p, or null.
-const char* findChar(const char* p, char c) {
-    for (; *p; p = CharNextA(p))
-        if (*p == c) return p;
-    return nullptr;
-}
-
-}  // namespace
+#include "app/text.h"
 
 std::string trimWhiteSpace(const std::string& text) {
     const char* p = text.c_str();
-    while (*p && isSpaceAt(p)) p = CharNextA(p);
+    while (*p && hasCharacterType(p, C1_SPACE)) p = CharNextA(p);
     const char* end = p;
     for (const char* q = p; *q; q = CharNextA(q))
-        if (!isSpaceAt(q)) end = CharNextA(q);
+        if (!hasCharacterType(q, C1_SPACE)) end = CharNextA(q);
     return std::string(p, end);
 }
 
@@ -34,7 +18,7 @@ void splitCommandLine(const std::string& text, std::vector<std::string>& words) 
     const char* p = text.c_str();
     while (*p) {
         if (*p == '"') {
-            const char* close = findChar(p + 1, '"');
+            const char* close = findCharacter(p + 1, '"');
             if (!close) {
                 words.emplace_back(p + 1);
                 return;
@@ -42,7 +26,7 @@ void splitCommandLine(const std::string& text, std::vector<std::string>& words) 
             words.emplace_back(p + 1, close);
             p = close + 1;
         } else {
-            const char* space = findChar(p, ' ');
+            const char* space = findCharacter(p, ' ');
             if (!space) {
                 words.emplace_back(p);
                 return;

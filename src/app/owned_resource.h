@@ -129,3 +129,18 @@ using UniqueScreenDc = Owned<ScreenDcTraits>;
 using UniqueHeldMutex = Owned<HeldMutexTraits>;
 template <typename Interface>
 using UniqueCom = Owned<ComTraits<Interface>>;
+
+// A GDI object selected into a device context for one scope; the previous one is put back.
+class SelectedObject {
+public:
+    SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(object ? SelectObject(dc, object) : nullptr) {}
+    ~SelectedObject() {
+        if (previous_) SelectObject(dc_, previous_);
+    }
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};

@@ -2,11 +2,13 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/launcher.h"
 #include "app/owned_resource.h"
+#include "app/text.h"
 #include "messages/error_reporter.h"
 #include "runtime/jvm_library.h"
 
@@ -19,9 +21,9 @@ const char* afterFirstWord(const char* p) {
         end = '"';
         ++p;
     }
-    for (; *p; p = CharNextA(p))
-        if (*p == end) return end == '"' ? p + 1 : p;
-    return p;
+    const char* found = findCharacter(p, end);
+    if (!found) return p + std::strlen(p);
+    return end == '"' ? found + 1 : found;
 }
 
 }  // namespace

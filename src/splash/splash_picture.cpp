@@ -75,7 +75,7 @@ bool SplashPicture::draw(HDC dc, int x, int y, int width, int height) {
     UniqueGdiObject bitmap(CreateCompatibleBitmap(dc, width, height));
     UniqueMemoryDc memoryDc(CreateCompatibleDC(dc));
     if (!bitmap || !memoryDc) return false;
-    HGDIOBJ previous = SelectObject(memoryDc.get(), bitmap.get());
+    SelectedObject selected(memoryDc.get(), bitmap.get());
 
     int dpiX, dpiY;
     screenDpi(dpiX, dpiY);
@@ -84,6 +84,5 @@ bool SplashPicture::draw(HDC dc, int x, int y, int width, int height) {
                                              MulDiv(kHimetricPerInch, pixelWidth, dpiX),
                                              -MulDiv(kHimetricPerInch, pixelHeight, dpiY), nullptr);
     if (SUCCEEDED(rendered)) BitBlt(dc, x, y, width, height, memoryDc.get(), 0, 0, SRCCOPY);
-    SelectObject(memoryDc.get(), previous);
     return SUCCEEDED(rendered);
 }

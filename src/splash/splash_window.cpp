@@ -46,9 +46,8 @@ void renderPicture(SplashScreenWindow& window, SplashPicture& picture) {
     window.splashBitmap.reset(CreateCompatibleBitmap(screen.get(), picture.width(), picture.height()));
     UniqueMemoryDc memoryDc(CreateCompatibleDC(screen.get()));
     if (!memoryDc) return;
-    HGDIOBJ previous = SelectObject(memoryDc.get(), window.splashBitmap.get());
+    SelectedObject bitmap(memoryDc.get(), window.splashBitmap.get());
     picture.draw(memoryDc.get(), 0, 0, picture.width(), picture.height());
-    SelectObject(memoryDc.get(), previous);
 }
 
 }  // namespace
@@ -61,9 +60,8 @@ LRESULT SplashScreenWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lP
         UniqueMemoryDc memoryDc(CreateCompatibleDC(dc));
         BITMAP info = {};
         if (memoryDc && GetObjectA(splashBitmap.get(), sizeof info, &info)) {
-            HGDIOBJ previous = SelectObject(memoryDc.get(), splashBitmap.get());
+            SelectedObject bitmap(memoryDc.get(), splashBitmap.get());
             BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, memoryDc.get(), 0, 0, SRCCOPY);
-            SelectObject(memoryDc.get(), previous);
         }
         memoryDc.reset();
         EndPaint(window, &paint);

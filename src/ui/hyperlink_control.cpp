@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/text.h"
+
 namespace {
 
 const char kObjectProperty[] = "LxHyperLinkControl";
@@ -32,24 +34,11 @@ const BYTE kHandXorPlane[128] = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
 };
 
-bool hasType(const char* p, WORD flag) {
-    WORD type = 0;
-    return !IsDBCSLeadByte(static_cast<BYTE>(*p)) && GetStringTypeExA(GetThreadLocale(), CT_CTYPE1, p, 1, &type) &&
-           (type & flag);
-}
-
 char* copyText(const char* text) {
     size_t size = std::strlen(text) + 1;
     char* copy = static_cast<char*>(std::malloc(size));
     if (copy) std::memcpy(copy, text, size);
     return copy;
-}
-
-// The next ',' at a character boundary, or null.
-const char* findComma(const char* p) {
-    for (; *p; p = CharNextA(p))
-        if (*p == ',') return p;
-    return nullptr;
 }
 
 UINT alignmentFlags(HWND window) {
@@ -62,21 +51,6 @@ UINT alignmentFlags(HWND window) {
 POINT pointFromLParam(LPARAM lParam) {
     return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
-
-// Selects a GDI object for one scope and puts the previous one back.
-class SelectedObject {
-public:
-    SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(object ? SelectObject(dc, object) : nullptr) {}
-    ~SelectedObject() {
-        if (previous_) SelectObject(dc_, previous_);
-    }
-    SelectedObject(const SelectedObject&) = delete;
-    SelectedObject& operator=(const SelectedObject&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ previous_;
-};
 
 class WindowDc {
 public:
@@ -393,11 +367,11 @@ void HyperLinkControl::readLinkColors() {
 
 int parseDecimal(const char* text) {
     const char* p = text;
-    while (*p && hasType(p, C1_SPACE)) p = CharNextA(p);
+    while (*p && hasCharacterType(p, C1_SPACE)) p = CharNextA(p);
     bool negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
     int value = 0;
-    for (; *p && hasType(p, C1_DIGIT); ++p) value = value * 10 + (*p - '0');
+    for (; *p && hasCharacterType(p, C1_DIGIT); ++p) value = value * 10 + (*p - '0');
     return negative ? -value : value;
 }
 
@@ -406,7 +380,7 @@ COLORREF parseColor(const char* text) {
     int components[3];
     const char* p = text;
     for (int index = 0; index < 2; ++index) {
-        const char* comma = findComma(p);
+        const char* comma = findCharacter(p, ',');
         if (!comma) return invalid;
         components[index] = parseDecimal(p);
         if (components[index] == -1) return invalid;

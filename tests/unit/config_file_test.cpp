@@ -82,7 +82,9 @@ TEST_P(ConfigPathFor, ReplacesTheTextAfterTheLastDot) {
     std::string path;
     bool found = configPathFor(GetParam().program, path);
     ASSERT_EQ(found, GetParam().expected != nullptr);
-    if (found) EXPECT_EQ(path, GetParam().expected);
+    if (found) {
+        EXPECT_EQ(path, GetParam().expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConfigPathFor,

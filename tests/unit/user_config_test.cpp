@@ -117,7 +117,9 @@ class ReadJrePath : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(ReadJrePath, PrefersAnExistingPerUserCopy) {
     UserCopyFolder folder;
     folder.fixture.write("app.ini", "[Java Runtime Environment+]\nJRE Path=C:\\FromIni\\\n");
-    if (GetParam().perUserCopy) ASSERT_TRUE(uia::writeFile(folder.copy(moduleBaseName() + ".ini"), GetParam().perUserCopy));
+    if (GetParam().perUserCopy) {
+        ASSERT_TRUE(uia::writeFile(folder.copy(moduleBaseName() + ".ini"), GetParam().perUserCopy));
+    }
     folder.launcher.isService = GetParam().service;
     LayeredConfigFile config(folder.fixture.path("app.ini"));
     EXPECT_EQ(readJrePath(folder.launcher, config), GetParam().expected);

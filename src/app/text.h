@@ -1,0 +1,10 @@
+// Character-level helpers for ANSI texts in the thread's code page.
+#pragma once
+#include <windows.h>
+
+// The first c at a character boundary (double-byte characters stepped over whole), or null.
+const char* findCharacter(const char* text, char c);
+
+// The character at p has the CT_CTYPE1 type flag (C1_SPACE, C1_DIGIT, ...) in the thread locale;
+// a double-byte character has none of them.
+bool hasCharacterType(const char* p, WORD flag);
