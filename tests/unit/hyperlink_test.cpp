@@ -210,7 +210,9 @@ TEST_P(HyperLinkClick, OpensOnlyWhenPressedAndReleasedOverTheText) {
     window.send(WM_LBUTTONUP, c.releaseOverText ? window.insideText() : window.besideText());
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(window.link.visited, c.opens);
-    if (c.opens) EXPECT_TRUE(target.opened());
+    if (c.opens) {
+        EXPECT_TRUE(target.opened());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HyperLinkClick,
@@ -228,7 +230,9 @@ TEST(HyperLinkControl, EnterAndSpaceOpenTheLink) {
         SendMessageA(window.control, WM_CHAR, character, 0);
         bool opens = character != 'a';
         EXPECT_EQ(window.link.visited, opens);
-        if (opens) EXPECT_TRUE(target.opened());
+        if (opens) {
+            EXPECT_TRUE(target.opened());
+        }
     }
 }
 
@@ -275,7 +279,9 @@ TEST_P(HyperLinkPaint, DrawsTheUnderlinedTextInTheStateColour) {
     // The underline alone is a solid run of the colour.
     EXPECT_GT(countPixels(window.control, expected), (window.link.linkRect.right - window.link.linkRect.left) / 2);
     for (COLORREF other : {RGB(0, 0, 255), RGB(128, 0, 128)})
-        if (other != expected) EXPECT_EQ(countPixels(window.control, other), 0);
+        if (other != expected) {
+            EXPECT_EQ(countPixels(window.control, other), 0);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HyperLinkPaint,
