@@ -8,6 +8,11 @@ namespace {
 const LONG kHimetricPerInch = 2540;
 }
 
+int splashPixels(LONG himetric, int dpi, bool raster) {
+    int pixels = MulDiv(dpi, himetric, kHimetricPerInch);
+    return raster ? MulDiv(pixels, dpi, USER_DEFAULT_SCREEN_DPI) : pixels;
+}
+
 void screenDpi(int& horizontal, int& vertical) {
     UniqueScreenDc screen(GetDC(nullptr));
     horizontal = GetDeviceCaps(screen.get(), LOGPIXELSX);
@@ -57,10 +62,13 @@ bool SplashPicture::loadMemory(const void* bytes, DWORD count) {
     picture.get()->get_Height(&h);
     himetricWidth = w;
     himetricHeight = h;
+    SHORT type = PICTYPE_UNINITIALIZED;
+    picture.get()->get_Type(&type);
+    bool raster = type == PICTYPE_BITMAP || type == PICTYPE_ICON;
     int dpiX, dpiY;
     screenDpi(dpiX, dpiY);
-    pixelWidth = MulDiv(dpiX, himetricWidth, kHimetricPerInch);
-    pixelHeight = MulDiv(dpiY, himetricHeight, kHimetricPerInch);
+    pixelWidth = splashPixels(himetricWidth, dpiX, raster);
+    pixelHeight = splashPixels(himetricHeight, dpiY, raster);
     return true;
 }
 
@@ -76,13 +84,13 @@ bool SplashPicture::draw(HDC dc, int x, int y, int width, int height) {
     UniqueMemoryDc memoryDc(CreateCompatibleDC(dc));
     if (!bitmap || !memoryDc) return false;
     SelectedObject selected(memoryDc.get(), bitmap.get());
+    // A picture drawn larger than its pixels is smoothed, not repeated pixel by pixel.
+    SetStretchBltMode(memoryDc.get(), HALFTONE);
+    SetBrushOrgEx(memoryDc.get(), 0, 0, nullptr);
 
-    int dpiX, dpiY;
-    screenDpi(dpiX, dpiY);
-    // HIMETRIC y runs upward: start at the top edge and walk down.
-    HRESULT rendered = picture.get()->Render(memoryDc.get(), 0, 0, width, height, 0, himetricHeight,
-                                             MulDiv(kHimetricPerInch, pixelWidth, dpiX),
-                                             -MulDiv(kHimetricPerInch, pixelHeight, dpiY), nullptr);
+    // The whole picture; HIMETRIC y runs upward: start at the top edge and walk down.
+    HRESULT rendered = picture.get()->Render(memoryDc.get(), 0, 0, width, height, 0, himetricHeight, himetricWidth,
+                                             -himetricHeight, nullptr);
     if (SUCCEEDED(rendered)) BitBlt(dc, x, y, width, height, memoryDc.get(), 0, 0, SRCCOPY);
     return SUCCEEDED(rendered);
 }

@@ -1,4 +1,4 @@
-// A picture file decoded by the system's picture loader, drawn at screen pixel size.
+// A picture file decoded by the system's picture loader, drawn at the physical size it has at 96 DPI.
 #pragma once
 #include <windows.h>
 #include <ocidl.h>
@@ -31,6 +31,11 @@ private:
     LONG pixelWidth = 0;
     LONG pixelHeight = 0;
 };
+
+// Screen pixels for one side of a picture, himetric HIMETRIC units long, at dpi. The loader gives a
+// raster picture (bitmap, icon) the HIMETRIC size of its pixels at the screen's dpi, so it is shown at
+// its pixels times dpi / 96; a metafile's HIMETRIC size is physical already.
+int splashPixels(LONG himetric, int dpi, bool raster);
 
 // Logical dots per inch of the screen.
 void screenDpi(int& horizontal, int& vertical);
