@@ -93,6 +93,25 @@ INSTANTIATE_TEST_SUITE_P(Formats, SplashPictureFormat, testing::Values("halves.b
                              return name.substr(name.find('.') + 1);
                          });
 
+struct PictureSide {
+    LONG himetric;
+    int dpi;
+    bool raster;
+    int pixels;
+};
+
+// The loader gives a 40 pixel bitmap 1058 HIMETRIC at 96 DPI and 529 at 192 (its pixels at that DPI).
+TEST(SplashPixels, KeepThePhysicalSizeAPictureHasAt96Dpi) {
+    const PictureSide sides[] = {
+        {1058, 96, true, 40},   {706, 144, true, 60},    {529, 192, true, 80},
+        {2540, 96, false, 96},  {2540, 192, false, 192},  // a metafile one inch long stays one inch
+        {0, 192, true, 0},
+    };
+    for (const PictureSide& side : sides)
+        EXPECT_EQ(splashPixels(side.himetric, side.dpi, side.raster), side.pixels)
+            << side.himetric << " at " << side.dpi << (side.raster ? " raster" : " metafile");
+}
+
 struct BadPicture {
     const char* name;
     const char* content;  // null: no file
