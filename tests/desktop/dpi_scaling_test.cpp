@@ -90,12 +90,6 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, DialogAtScreenDpi,
                                          DialogCase{"JavaException", 231, "Java Exception", showJavaException}),
                          [](const testing::TestParamInfo<DialogCase>& info) { return info.param.name; });
 
-bool closeTo(COLORREF colour, COLORREF expected) {
-    return std::abs(GetRValue(colour) - GetRValue(expected)) < 40 &&
-           std::abs(GetGValue(colour) - GetGValue(expected)) < 40 &&
-           std::abs(GetBValue(colour) - GetBValue(expected)) < 40;
-}
-
 // halves.bmp: 40 x 30 pixels, red above blue. At 96 DPI that is its size on the screen; elsewhere the
 // window and the picture in it keep the same physical size.
 TEST(SplashAtScreenDpi, KeepsThePhysicalSizeItHasAt96Dpi) {
@@ -113,14 +107,9 @@ TEST(SplashAtScreenDpi, KeepsThePhysicalSizeItHasAt96Dpi) {
 
     // The picture fills the window: red just inside its top edge, blue just inside its bottom edge.
     int x = window.left + width / 2;
-    int top = window.top + 2, bottom = window.bottom - 3;
-    bool shown = false;
-    for (int i = 0; i < 150 && !shown; ++i) {  // a window is shown before it is painted
-        shown = closeTo(uia::screenPixel(x, top), RGB(255, 0, 0)) &&
-                closeTo(uia::screenPixel(x, bottom), RGB(0, 0, 255));
-        if (!shown) Sleep(20);
-    }
-    EXPECT_TRUE(shown) << std::hex << uia::screenPixel(x, top) << " " << uia::screenPixel(x, bottom);
+    Sample top{x, window.top + 2, RGB(255, 0, 0)}, bottom{x, window.bottom - 3, RGB(0, 0, 255)};
+    EXPECT_TRUE(screenShows(top, bottom))
+        << std::hex << uia::screenPixel(top.x, top.y) << " " << uia::screenPixel(bottom.x, bottom.y);
     EXPECT_EQ(process.exitCode(), 0);
 }
 

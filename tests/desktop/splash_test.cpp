@@ -1,24 +1,11 @@
 // The splash picture as it appears on the screen.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "stub_splash/splash_app.h"
 
 namespace {
 
 using namespace splashapp;
-
-bool closeTo(COLORREF colour, COLORREF expected) {
-    return std::abs(GetRValue(colour) - GetRValue(expected)) < 40 &&
-           std::abs(GetGValue(colour) - GetGValue(expected)) < 40 &&
-           std::abs(GetBValue(colour) - GetBValue(expected)) < 40;
-}
-
-struct Sample {
-    int x, y;
-    COLORREF colour;
-};
 
 struct OnScreen {
     const char* name;
@@ -35,12 +22,7 @@ TEST_P(SplashOnScreen, ShowsThePicture) {
     // A window is shown before it is painted: poll.
     const Sample& a = GetParam().first;
     const Sample& b = GetParam().second;
-    bool shown = false;
-    for (int i = 0; i < 150 && !shown; ++i) {
-        shown = closeTo(uia::screenPixel(a.x, a.y), a.colour) && closeTo(uia::screenPixel(b.x, b.y), b.colour);
-        if (!shown) Sleep(20);
-    }
-    EXPECT_TRUE(shown) << std::hex << uia::screenPixel(a.x, a.y) << " " << uia::screenPixel(b.x, b.y);
+    EXPECT_TRUE(screenShows(a, b)) << std::hex << uia::screenPixel(a.x, a.y) << " " << uia::screenPixel(b.x, b.y);
     EXPECT_EQ(process.exitCode(), 0);
 }
 

@@ -1,6 +1,7 @@
 // Test-side helpers for the splash: an application folder with a stand-in runtime, and the
 // splash windows and library calls of the launcher it runs. Header only.
 #pragma once
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -65,5 +66,24 @@ struct App {
 
 // The [Display] line that shows one of the built pictures.
 inline std::string splashSetting(const char* pictureName) { return "Splash Screen=" + picture(pictureName) + "\n"; }
+
+struct Sample {
+    int x, y;
+    COLORREF colour;
+};
+
+inline bool closeTo(COLORREF colour, COLORREF expected) {
+    return std::abs(GetRValue(colour) - GetRValue(expected)) < 40 &&
+           std::abs(GetGValue(colour) - GetGValue(expected)) < 40 &&
+           std::abs(GetBValue(colour) - GetBValue(expected)) < 40;
+}
+
+// Polls until the screen shows both colours: a window is shown before it is painted.
+inline bool screenShows(const Sample& a, const Sample& b) {
+    for (int i = 0; i < 150; ++i, Sleep(20))
+        if (closeTo(uia::screenPixel(a.x, a.y), a.colour) && closeTo(uia::screenPixel(b.x, b.y), b.colour))
+            return true;
+    return false;
+}
 
 }  // namespace splashapp
