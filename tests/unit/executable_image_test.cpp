@@ -40,8 +40,8 @@ TEST(ExecutableImage, IsA32BitGuiProgram) {
 }
 
 TEST(ExecutableImage, ImportsSystemLibrariesOnly) {
-    const char* system[] = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "shell32.dll",
-                            "ole32.dll",    "oleaut32.dll", "comctl32.dll", "msvcrt.dll", "shlwapi.dll"};
+    // The dialog and picture libraries are loaded on first use, never imported.
+    const char* system[] = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "msvcrt.dll"};
     Image image = loadImage();
     ASSERT_NE(image.nt, nullptr);
     const auto& directory = image.nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
