@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""Launcher overhead: time from process creation to the stand-in runtime's JNI_CreateJavaVM,
-side by side with the time from process creation to the entry of an empty Win32 program.
+"""Launcher overhead: time from process creation to JNI_CreateJavaVM of the stand-in runtime,
+through the launcher and through the minimal host (tests/programs/jvm_floor), which only loads
+the same jvm.dll and calls JNI_CreateJavaVM on a thread with the same options.
 
-    python3 bench/launcher_overhead.py [BUILD_DIR] [--runs N]
+    python3 bench/launcher_overhead.py [BUILD_DIR] [--runs N] [--baseline OTHER_LAUNCHER.exe]
 
-Both figures are taken inside the processes (GetProcessTimes creation time against the current
-time), so Wine's own start-up is in both and the difference is what the launcher adds before it
-creates the VM: settings, runtime search, environment, library load, options and the JVM thread.
-The two programs run alternately in the build tree's Wine prefix."""
+Both figures are taken inside the process by the stand-in (GetProcessTimes creation time against
+the current time on entry to JNI_CreateJavaVM), so Wine's own start-up is in both and the
+difference is what the launcher adds before it creates the VM. The programs run interleaved in
+one Wine prefix, once with the build tree's display and once without any (LX_NO_DISPLAY), so that
+a start which brings up the display shows in the first set only. --baseline adds another
+launcher executable (for example the one before a change) to the same interleaved runs."""
 import argparse
 import os
 import shutil
@@ -15,67 +18,94 @@ import statistics
 import subprocess
 import sys
 
+INI = ("[Java Runtime Environment]\r\nMain Class=app.Main\r\n"
+       "Virtual Machine Parameters=-Xmx50P -Dname=\"a b\"\r\n[Class Path]\r\nClass Path=*.jar\r\n")
+
 
 def dos(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
-def last_startup(log):
+def startup_ms(log):
     with open(log) as f:
         lines = [line for line in f if line.startswith("startup_us ")]
     return int(lines[-1].split()[1]) / 1000.0
 
 
-def summary(name, values):
-    return f"{name:>10}: median {statistics.median(values):7.2f} ms  min {min(values):7.2f}  max {max(values):7.2f}"
+def install_runtime(folder, stub):
+    os.makedirs(os.path.join(folder, "jre", "bin", "client"))
+    shutil.copy(stub, os.path.join(folder, "jre", "bin", "client", "jvm.dll"))
+    open(os.path.join(folder, "jre", "bin", "java.dll"), "w").close()
+    open(os.path.join(folder, "app.jar"), "w").close()
+    return os.path.join(folder, "jre", "bin", "client")
+
+
+def launcher_case(work, name, exe, stub):
+    folder = os.path.join(work, name)
+    library_folder = install_runtime(folder, stub)
+    shutil.copy(exe, os.path.join(folder, "app.exe"))
+    with open(os.path.join(folder, "app.ini"), "w", newline="") as f:
+        f.write(INI)
+    return name, [os.path.join(folder, "app.exe")], folder, os.path.join(library_folder, "jvm.log")
+
+
+def floor_case(work, floor, stub):
+    folder = os.path.join(work, "floor")
+    library_folder = install_runtime(folder, stub)
+    library = os.path.join(library_folder, "jvm.dll")
+    # What the launcher hands the VM for INI (-Xmx50P becomes kilobytes; the figure does not matter).
+    command = [floor, dos(library), "app.Main", "-J-Djava.class.path=" + dos(os.path.join(folder, "app.jar")),
+               "-J-Xmx1048576k", "-J-Dname=a b"]
+    return "jvm_floor", command, folder, os.path.join(library_folder, "jvm.log")
+
+
+def line(name, values):
+    return (f"  {name:>10}: median {statistics.median(values):7.2f} ms   min {min(values):7.2f}"
+            f"   max {max(values):7.2f}")
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", nargs="?", default=os.path.join(os.path.dirname(__file__), "..", "build"))
-    parser.add_argument("--runs", type=int, default=30)
+    parser.add_argument("--runs", type=int, default=41)
+    parser.add_argument("--baseline", help="another launcher executable measured in the same runs")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     wine = os.path.join(build, "tests", "wine-run.sh")
-    empty = os.path.join(build, "tests", "programs", "empty", "empty_program.exe")
     stub = os.path.join(build, "tests", "stub_jvm", "jvm.dll")
+    floor = os.path.join(build, "tests", "programs", "jvm_floor", "jvm_floor.exe")
     launcher = os.path.join(build, "src", "lxlauncher.exe")
-    for needed in (wine, empty, stub, launcher):
+    for needed in (wine, stub, floor, launcher) + ((args.baseline,) if args.baseline else ()):
         if not os.path.exists(needed):
             sys.exit(f"missing {needed}: build the tree first")
 
     work = os.path.join(build, "bench", "launcher_overhead")
     shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(os.path.join(work, "jre", "bin", "client"))
-    shutil.copy(launcher, os.path.join(work, "app.exe"))
-    shutil.copy(stub, os.path.join(work, "jre", "bin", "client", "jvm.dll"))
-    open(os.path.join(work, "jre", "bin", "java.dll"), "w").close()
-    open(os.path.join(work, "app.jar"), "w").close()
-    with open(os.path.join(work, "app.ini"), "w", newline="\r\n") as f:
-        f.write("[Java Runtime Environment]\nMain Class=app.Main\n"
-                "Virtual Machine Parameters=-Xmx50P -Dname=\"a b\"\n[Class Path]\nClass Path=*.jar\n")
-    empty_log = os.path.join(work, "empty.log")
-    vm_log = os.path.join(work, "jre", "bin", "client", "jvm.log")
+    cases = [floor_case(work, floor, stub), launcher_case(work, "launcher", launcher, stub)]
+    if args.baseline:
+        cases.append(launcher_case(work, "baseline", args.baseline, stub))
 
     subprocess.run([wine, "--setup"], check=True)
     quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    # One unmeasured start of each warms the prefix and the file cache.
-    subprocess.run([wine, empty, dos(empty_log)], cwd=work, **quiet)
-    subprocess.run([wine, os.path.join(work, "app.exe")], cwd=work, **quiet)
-    empties, launches = [], []
-    for _ in range(args.runs):
-        if subprocess.run([wine, empty, dos(empty_log)], cwd=work, **quiet).returncode != 0:
-            sys.exit("empty program failed")
-        empties.append(last_startup(empty_log))
-        if subprocess.run([wine, os.path.join(work, "app.exe")], cwd=work, **quiet).returncode != 0:
-            sys.exit("launcher failed")
-        launches.append(last_startup(vm_log))
-
-    print(f"{args.runs} runs each, times from process creation")
-    print(summary("empty exe", empties) + "   (entry)")
-    print(summary("launcher", launches) + "   (JNI_CreateJavaVM entered)")
-    ratio = statistics.median(launches) / statistics.median(empties)
-    print(f"ratio of medians {ratio:.2f}, difference {statistics.median(launches) - statistics.median(empties):.2f} ms")
+    print(f"{args.runs} interleaved runs of each, ms from process creation to JNI_CreateJavaVM")
+    for mode, extra in (("with a display", {}), ("without a display", {"LX_NO_DISPLAY": "1"})):
+        env = dict(os.environ, **extra)
+        times = {name: [] for name, _, _, _ in cases}
+        for round_index in range(args.runs + 1):
+            for name, command, cwd, log in cases:
+                if subprocess.run([wine] + command, cwd=cwd, env=env, **quiet).returncode != 0:
+                    sys.exit(f"{name} failed ({mode})")
+                if round_index > 0:  # the first round warms the prefix and the file cache
+                    times[name].append(startup_ms(log))
+        print(mode + ":")
+        for name, values in times.items():
+            print(line(name, values))
+        base = times["jvm_floor"]
+        for name, values in times.items():
+            if name == "jvm_floor":
+                continue
+            print(f"  {name} / jvm_floor: median {statistics.median(values) / statistics.median(base):.3f}"
+                  f"   min {min(values) / min(base):.3f}")
 
 
 if __name__ == "__main__":

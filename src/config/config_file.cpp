@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/launcher.h"
+#include "app/text.h"
 
 std::string narrowName(const wchar_t* name) {
     int length = WideCharToMultiByte(CP_THREAD_ACP, 0, name, -1, nullptr, 0, nullptr, nullptr);
@@ -16,17 +17,67 @@ std::string ConfigFile::getValue(const wchar_t* section, const wchar_t* key) {
     return readValue(narrowName(section), narrowName(key));
 }
 
-std::string ConfigFile::readValue(const std::string& sectionName, const std::string& keyName) {
-    std::string buffer;
-    for (DWORD size = 256;; size *= 2) {
-        buffer.assign(size, '\0');
-        DWORD length = GetPrivateProfileStringA(sectionName.c_str(), keyName.c_str(), "", &buffer[0], size,
-                                                path_.c_str());
-        if (length != size - 1) {
-            buffer.resize(length);
-            return buffer;
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Blanks and the two quote characters are below every trail byte of a double-byte character, so
+// the ends of a text can be looked at byte by byte.
+std::string trimmed(const char* begin, const char* end) {
+    while (begin < end && isBlank(*begin)) ++begin;
+    while (end > begin && isBlank(end[-1])) --end;
+    return std::string(begin, end);
+}
+
+std::string unquoted(std::string value) {
+    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+}  // namespace
+
+std::vector<ConfigEntry> parseSection(const char* lines, size_t length) {
+    std::vector<ConfigEntry> entries;
+    const char* end = lines + length;
+    for (const char* line = lines; line < end;) {
+        const char* lineEnd = line;
+        while (lineEnd < end && *lineEnd) ++lineEnd;
+        std::string text(line, lineEnd);
+        line = lineEnd + 1;
+        const char* start = text.c_str();
+        const char* textEnd = start + text.size();
+        while (isBlank(*start)) ++start;
+        if (*start == '\0' || *start == ';') continue;
+        const char* equals = findCharacter(start, '=');
+        if (!equals) {
+            entries.push_back({trimmed(start, textEnd), std::string()});
+            continue;
         }
+        entries.push_back({trimmed(start, equals), unquoted(trimmed(equals + 1, textEnd))});
     }
+    return entries;
+}
+
+const ConfigFile::Section& ConfigFile::section(const std::string& name) {
+    for (const Section& known : sections_)
+        if (lstrcmpiA(known.name.c_str(), name.c_str()) == 0) return known;
+    std::string buffer;
+    DWORD length = 0;
+    for (DWORD size = 4096;; size *= 2) {
+        buffer.assign(size, '\0');
+        length = GetPrivateProfileSectionA(name.c_str(), &buffer[0], size, path_.c_str());
+        if (length != size - 2) break;
+    }
+    sections_.push_back({name, parseSection(buffer.c_str(), length)});
+    return sections_.back();
+}
+
+std::string ConfigFile::readValue(const std::string& sectionName, const std::string& keyName) {
+    // The first line of the key counts, as with GetPrivateProfileStringA.
+    for (const ConfigEntry& entry : section(sectionName).entries)
+        if (lstrcmpiA(entry.key.c_str(), keyName.c_str()) == 0) return entry.value;
+    return std::string();
 }
 
 std::vector<std::string> ConfigFile::getSectionNames() {
@@ -47,17 +98,31 @@ std::vector<std::string> ConfigFile::getSectionNames() {
 }
 
 void ConfigFile::setValue(const wchar_t* section, const wchar_t* key, const std::string& value) {
-    WritePrivateProfileStringA(narrowName(section).c_str(), narrowName(key).c_str(), value.c_str(),
-                               path_.c_str());
+    std::string sectionName = narrowName(section);
+    WritePrivateProfileStringA(sectionName.c_str(), narrowName(key).c_str(), value.c_str(), path_.c_str());
+    // The next read of that section sees the new value.
+    for (size_t i = sections_.size(); i-- > 0;)
+        if (lstrcmpiA(sections_[i].name.c_str(), sectionName.c_str()) == 0) sections_.erase(sections_.begin() + i);
+}
+
+std::string LayeredConfigFile::layeredValue(const wchar_t* section, const wchar_t* key, bool& fromPlusSection) {
+    std::string sectionName = narrowName(section), keyName = narrowName(key);
+    std::string value = readValue(sectionName, keyName);
+    fromPlusSection = value.empty();
+    if (fromPlusSection) value = readValue(sectionName + "+", keyName);
+    return value;
 }
 
 std::string LayeredConfigFile::getValue(const wchar_t* section, const wchar_t* key) {
-    std::string sectionName = narrowName(section), keyName = narrowName(key);
-    std::string value = readValue(sectionName, keyName);
-    if (!value.empty()) return value;
-    value = readValue(sectionName + "+", keyName);
-    if (value.empty() || value[0] == ' ') return value;
+    bool fromPlusSection = false;
+    std::string value = layeredValue(section, key, fromPlusSection);
+    if (!fromPlusSection || value.empty() || value[0] == ' ') return value;
     return " " + value;
+}
+
+std::string LayeredConfigFile::getScalar(const wchar_t* section, const wchar_t* key) {
+    bool fromPlusSection = false;
+    return layeredValue(section, key, fromPlusSection);
 }
 
 bool configPathFor(const std::string& programPath, std::string& path) {

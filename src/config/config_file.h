@@ -11,8 +11,22 @@ public:
     virtual std::string getValue(const wchar_t* section, const wchar_t* key) = 0;
     virtual std::vector<std::string> getSectionNames() = 0;
     virtual void setValue(const wchar_t* section, const wchar_t* key, const std::string& value) = 0;
+    // A key holding one value (a class name, a path): what the file says, nothing added.
+    virtual std::string getScalar(const wchar_t* section, const wchar_t* key) { return getValue(section, key); }
 };
 
+// One "key=value" line of a section, as the profile functions give it: both sides trimmed, a value
+// in matching quotes without them.
+struct ConfigEntry {
+    std::string key;
+    std::string value;
+};
+
+// The entries of a section from the list GetPrivateProfileSectionA fills (NUL-separated lines);
+// comment lines are left out.
+std::vector<ConfigEntry> parseSection(const char* lines, size_t length);
+
+// Reads each section once, on its first use by this reader.
 class ConfigFile : public SettingsSource {
 public:
     explicit ConfigFile(std::string path) : path_(std::move(path)) {}
@@ -25,14 +39,26 @@ protected:
     std::string readValue(const std::string& section, const std::string& key);
 
 private:
+    struct Section {
+        std::string name;
+        std::vector<ConfigEntry> entries;
+    };
+    const Section& section(const std::string& name);
+
     std::string path_;
+    std::vector<Section> sections_;
 };
 
-// Supplies a key missing from a section from the section named with a trailing "+".
+// Supplies a key missing from a section from the section named with a trailing "+". A list value
+// taken from there is preceded by one space (it is appended to the list it extends); a scalar is not.
 class LayeredConfigFile : public ConfigFile {
 public:
     explicit LayeredConfigFile(std::string path) : ConfigFile(std::move(path)) {}
     std::string getValue(const wchar_t* section, const wchar_t* key) override;
+    std::string getScalar(const wchar_t* section, const wchar_t* key) override;
+
+private:
+    std::string layeredValue(const wchar_t* section, const wchar_t* key, bool& fromPlusSection);
 };
 
 // Wide setting names to the thread's ANSI code page.

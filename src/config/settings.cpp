@@ -34,7 +34,7 @@ bool readSettingsFrom(Launcher& launcher, const std::string& path) {
     policy.vmProvider = config.getValue(kJreSection, L"VM Provider");
     applySelectionPolicy(launcher, policy);
 
-    launcher.mainClass = config.getValue(kJreSection, L"Main Class");
+    launcher.mainClass = config.getScalar(kJreSection, L"Main Class");
     if (launcher.mainClass.empty()) {
         showError(launcher.ownerWindow, loadString(IDS_NO_MAIN_CLASS).c_str());
         return false;
@@ -45,9 +45,9 @@ bool readSettingsFrom(Launcher& launcher, const std::string& path) {
     launcher.showExceptionDialog = equalsAnyCase(config.getValue(kApplicationSection, L"Failure Check"), "Yes");
     launcher.overrideWorkingDir =
         equalsAnyCase(config.getValue(kApplicationSection, L"Override WorkingDir"), "Yes");
-    launcher.systemPath = config.getValue(kJreSection, L"System Path");
-    launcher.libraryPath = config.getValue(kJreSection, L"Library Path");
-    launcher.pairProduct = config.getValue(kApplicationSection, L"Pair Product");
+    launcher.systemPath = config.getScalar(kJreSection, L"System Path");
+    launcher.libraryPath = config.getScalar(kJreSection, L"Library Path");
+    launcher.pairProduct = config.getScalar(kApplicationSection, L"Pair Product");
     launcher.pairReturnCode = equalsAnyCase(config.getValue(kApplicationSection, L"Pair Return Code"), "Yes");
     return true;
 }

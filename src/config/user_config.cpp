@@ -90,7 +90,7 @@ std::string readJrePath(Launcher& launcher, LayeredConfigFile& config) {
         std::string own = ownUserConfigPath(launcher, false);
         if (fileExists(own)) return ConfigFile(own).getValue(kJreSection, kJrePathKey);
     }
-    return config.getValue(kJreSection, kJrePathKey);
+    return config.getScalar(kJreSection, kJrePathKey);
 }
 
 void saveJrePath(const Launcher& launcher, const std::string& folder) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/launcher.h"
+#include "app/system_libraries.h"
 #include "jvm/main_invocation.h"
 #include "jvm/output_redirection.h"
 #include "messages/error_reporter.h"
@@ -58,6 +59,8 @@ DWORD defaultThreadStackSize(Launcher& launcher) {
 
 DWORD runJvm(Launcher& launcher) {
     if (launcher.threadStackSize == 0) launcher.threadStackSize = defaultThreadStackSize(launcher);
+    // The exception dialog would otherwise be the first window, on the JVM thread.
+    if (launcher.showExceptionDialog) loadSystemLibraries(kDisplayLibraries);
     // The size is the thread's reservation, as -Xss means; 0 takes the executable's default.
     UniqueHandle thread(CreateThread(nullptr, launcher.threadStackSize, jvmThreadMain, &launcher,
                                      STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));

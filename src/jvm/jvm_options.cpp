@@ -29,9 +29,9 @@ bool assembleJvmOptionsFrom(Launcher& launcher, SettingsSource& config, const st
     splitVmParameters(config.getValue(L"Java Runtime Environment", L"Virtual Machine Parameters"), launcher, options);
     for (const std::string& option : options) launcher.jvmOptions.push_back(expandEnvironment(option));
 
-    launcher.outputFile = config.getValue(L"Application", L"Output File");
+    launcher.outputFile = config.getScalar(L"Application", L"Output File");
     if (!launcher.outputFile.empty()) launcher.outputFile = expandEnvironment(launcher.outputFile);
-    launcher.errorFile = config.getValue(L"Application", L"Error File");
+    launcher.errorFile = config.getScalar(L"Application", L"Error File");
     if (!launcher.errorFile.empty()) launcher.errorFile = expandEnvironment(launcher.errorFile);
 
     launcher.commandArguments = config.getValue(L"Application", L"Cmd");

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <algorithm>
+#include <utility>
 
 #include "app/launcher.h"
 #include "app/owned_resource.h"
@@ -124,8 +124,10 @@ std::vector<JreCandidate> searchRegistry(const Launcher& launcher, bool view64) 
 }
 
 void rankCandidates(const Launcher& launcher, std::vector<JreCandidate>& list) {
-    std::stable_sort(list.begin(), list.end(),
-                     [&launcher](const JreCandidate& a, const JreCandidate& b) { return ranksBefore(launcher, a, b); });
+    // A stable insertion sort: alike candidates keep their registry order, and the few entries of
+    // a registry need none of the library sort's buffered merging.
+    for (size_t i = 1; i < list.size(); ++i)
+        for (size_t j = i; j > 0 && ranksBefore(launcher, list[j], list[j - 1]); --j) std::swap(list[j], list[j - 1]);
 }
 
 bool chooseCandidate(const Launcher& launcher, std::vector<JreCandidate>& list, JreCandidate& chosen) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/launcher.h"
+#include "app/system_libraries.h"
 #include "config/config_file.h"
 #include "jvm/main_invocation.h"
 
@@ -48,6 +49,8 @@ bool setUpFirstInstance(Launcher& launcher, const std::string& channel) {
     block->messageId = RegisterWindowMessageA(channel.c_str());
     if (block->messageId == 0) return false;
     block->primaryProcessId = GetCurrentProcessId();
+    // Requests run Java code that may show windows beside the VM's own threads.
+    loadSystemLibraries(kDisplayLibraries);
     launcher.listenerThread.reset(
         CreateThread(nullptr, 0, listenForRequests, &launcher, 0, &block->listenerThreadId));
     return launcher.listenerThread.valid();

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/launcher.h"
+#include "app/system_libraries.h"
 #include "config/config_file.h"
 #include "jvm/process_environment.h"
 #include "splash/native_splash.h"
@@ -32,9 +33,11 @@ bool showSplash(Launcher& launcher) {
     if (launcher.splashImage.empty()) return true;
 
     std::string library = findSplashLibrary("splashscreen.dll", launcher.jvmLibraryPath);
-    if (equalsAnyCase(preferNative, "Yes") && !library.empty() &&
-        startNativeSplash(library, launcher.splashImage, launcher))
-        return true;
+    // Either splash brings up the display on a thread of its own.
+    bool native = equalsAnyCase(preferNative, "Yes") && !library.empty();
+    loadSystemLibraries(native ? kDisplayLibraries : kSplashLibraries);
+    if (native && startNativeSplash(library, launcher.splashImage, launcher)) return true;
+    if (native) loadSystemLibraries(kSplashLibraries);
 
     launcher.splashWindow.reset(new SplashScreenWindow);
     // A thread that fails to start leaves no splash; the launcher goes on without one.

@@ -1,6 +1,6 @@
 #include "splash/splash_picture.h"
 
-#include <olectl.h>
+#include "app/system_libraries.h"
 
 #include <memory>
 
@@ -49,11 +49,13 @@ bool SplashPicture::loadMemory(const void* bytes, DWORD count) {
     GlobalUnlock(memory.get());
 
     // The stream frees the block when it is released.
+    const SystemEntries& ole = systemEntries();
+    if (!ole.createStreamOnHGlobal || !ole.oleLoadPicture) return false;
     UniqueCom<IStream> stream;
-    if (FAILED(CreateStreamOnHGlobal(memory.get(), TRUE, stream.put()))) return false;
+    if (FAILED(ole.createStreamOnHGlobal(memory.get(), TRUE, stream.put()))) return false;
     memory.release();
 
-    if (FAILED(OleLoadPicture(stream.get(), 0, FALSE, IID_IPicture, reinterpret_cast<void**>(picture.put()))) ||
+    if (FAILED(ole.oleLoadPicture(stream.get(), 0, FALSE, IID_IPicture, reinterpret_cast<void**>(picture.put()))) ||
         !picture)
         return false;
     OLE_XSIZE_HIMETRIC w = 0;

@@ -1,11 +1,10 @@
 #include "ui/hyperlink_control.h"
 
-#include <commctrl.h>
-#include <shellapi.h>
 
 #include <cstdlib>
 #include <cstring>
 
+#include "app/system_libraries.h"
 #include "app/text.h"
 
 namespace {
@@ -154,7 +153,7 @@ void LinkState::initialize(HyperLinkControl& link) {
     }
 
     INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&classes);
+    if (auto initCommonControls = systemEntries().initCommonControlsEx) initCommonControls(&classes);
     link.tooltip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, 0, 0, 0, 0, 0, window, nullptr,
                                    GetModuleHandleA(nullptr), nullptr);
 
@@ -337,8 +336,9 @@ void HyperLinkControl::setLinkTarget(const char* text) {
 }
 
 bool HyperLinkControl::navigate() {
-    auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteA(nullptr, "open", linkTarget, nullptr, nullptr, SW_SHOWNORMAL));
+    auto shellExecute = systemEntries().shellExecute;
+    if (!shellExecute) return false;
+    auto result = reinterpret_cast<INT_PTR>(shellExecute(nullptr, "open", linkTarget, nullptr, nullptr, SW_SHOWNORMAL));
     if (result <= 32) return false;
     visited = true;
     InvalidateRect(window, nullptr, TRUE);

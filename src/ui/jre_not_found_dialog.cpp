@@ -1,11 +1,9 @@
 // Dialog 201 "JRE Not Found".
 #include "ui/jre_not_found_dialog.h"
 
-#include <objbase.h>
-#include <shlobj.h>
-
 #include "app/launcher.h"
 #include "app/owned_resource.h"
+#include "app/system_libraries.h"
 #include "config/user_config.h"
 #include "messages/error_reporter.h"
 #include "resources/jre_not_found_dialog_ids.h"
@@ -18,16 +16,16 @@ namespace {
 struct TaskMemoryTraits {
     using Type = void*;
     static Type invalid() { return nullptr; }
-    static void close(Type p) { CoTaskMemFree(p); }
+    static void close(Type p) { systemEntries().coTaskMemFree(p); }
 };
 using UniqueTaskMemory = Owned<TaskMemoryTraits>;
 
 // The shell's folder browser needs OLE on the calling thread.
 class OleScope {
 public:
-    OleScope() : initialized_(SUCCEEDED(OleInitialize(nullptr))) {}
+    OleScope() : initialized_(SUCCEEDED(systemEntries().oleInitialize(nullptr))) {}
     ~OleScope() {
-        if (initialized_) OleUninitialize();
+        if (initialized_) systemEntries().oleUninitialize();
     }
     OleScope(const OleScope&) = delete;
     OleScope& operator=(const OleScope&) = delete;
@@ -61,11 +59,13 @@ void browseForFolder(JreNotFoundDialog& self, HWND dialog) {
     info.hwndOwner = dialog;
     info.lpszTitle = title.c_str();
     info.ulFlags = kBrowseFlags;
+    const SystemEntries& shell = systemEntries();
+    if (!shell.oleInitialize || !shell.browseForFolder || !shell.pathFromIdList || !shell.coTaskMemFree) return;
     OleScope ole;
-    UniqueTaskMemory item(SHBrowseForFolderA(&info));
+    UniqueTaskMemory item(shell.browseForFolder(&info));
     if (!item) return;
     char path[MAX_PATH] = {};
-    if (!SHGetPathFromIDListA(static_cast<LPCITEMIDLIST>(item.get()), path)) return;
+    if (!shell.pathFromIdList(static_cast<LPCITEMIDLIST>(item.get()), path)) return;
     self.pickFolder(dialog, path);
 }
 
@@ -128,6 +128,7 @@ bool chooseRuntimeWithDialog(Launcher& launcher) {
     std::string requirement = buildRequirementText(launcher);
     UINT textId = launcher.jvmType == JvmType::Server ? IDS_JRE_NOT_FOUND_SERVER : IDS_JRE_NOT_FOUND;
     JreNotFoundDialog dialog(formatResourceString(textId, requirement.c_str()), launcher.jvmType);
+    loadSystemLibraries(kDialogLibraries);
     if (dialog.show(GetActiveWindow()) != IDOK) return false;
     launcher.jvmLibraryPath = dialog.chosenJvmLibrary;
     checkPairArchitecture(launcher);

@@ -363,3 +363,34 @@ TEST_F(JvmHosting, HighestRegisteredRuntimeIsLoaded) {
 }
 
 }  // namespace
+
+// ---- the dialog and picture libraries: loaded only for what can show a window beside the VM
+
+struct LibraryCase {
+    const char* name;
+    const char* jre;   // lines of section "Java Runtime Environment"
+    const char* rest;  // further sections
+    const char* loaded;
+};
+
+class SystemLibrariesAtCreation : public JvmHosting, public ::testing::WithParamInterface<LibraryCase> {};
+
+TEST_P(SystemLibrariesAtCreation, AreLoadedOnlyWhenAWindowMayShowBesideTheVm) {
+    const LibraryCase& c = GetParam();
+    std::string rest = std::string(kClassPathIni) + c.rest;
+    size_t at = rest.find("PICTURE");
+    if (at != std::string::npos) rest.replace(at, 7, uia::testBinDir() + "stub_splash\\pictures\\halves.bmp");
+    configure(c.jre, rest);
+    Outcome outcome = run();
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(stubjvm::value(outcome.log, "system_libraries"), c.loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SystemLibrariesAtCreation,
+    ::testing::Values(LibraryCase{"PlainStart", "", "", "none"},
+                      LibraryCase{"DrawnSplash", "", "[Display]\r\nSplash Screen=PICTURE\r\n",
+                                  "comctl32.dll ole32.dll oleaut32.dll"},
+                      LibraryCase{"SingleInstance", "", "[Application]\r\nSingle Instance=yes\r\n", "comctl32.dll"},
+                      LibraryCase{"ExceptionDialog", "", "[Application]\r\nFailure Check=Yes\r\n", "comctl32.dll"}),
+    [](const ::testing::TestParamInfo<LibraryCase>& info) { return std::string(info.param.name); });

@@ -3,6 +3,7 @@
 // event is appended to jvm.log beside it. See README.md for the keys and the log lines.
 #define _JNI_IMPLEMENTATION_
 #include <windows.h>
+#include <psapi.h>
 #include <jni.h>
 
 #include <cstdarg>
@@ -816,6 +817,25 @@ JNIEXPORT jint JNICALL JNI_GetDefaultJavaVMInitArgs(void* args) {
 #endif
 
 #ifndef STUB_NO_CREATE
+// The dialog and picture libraries in the process, by base name: a library loaded by full path is
+// not found by GetModuleHandle under the common controls' activation context.
+static std::string loadedSystemLibraries() {
+    HMODULE modules[512];
+    DWORD bytes = 0;
+    if (!K32EnumProcessModules(GetCurrentProcess(), modules, sizeof modules, &bytes)) return "unknown";
+    std::string found;
+    for (const char* library : {"comctl32.dll", "ole32.dll", "oleaut32.dll", "shell32.dll"}) {
+        for (DWORD i = 0; i < bytes / sizeof(HMODULE) && i < 512; ++i) {
+            char name[MAX_PATH];
+            if (K32GetModuleBaseNameA(GetCurrentProcess(), modules[i], name, MAX_PATH) && lstrcmpiA(name, library) == 0) {
+                found += (found.empty() ? "" : " ") + std::string(library);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
 JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* args) {
     long long startup = sinceProcessStart();
     JavaVMInitArgs* init = static_cast<JavaVMInitArgs*>(args);
@@ -837,6 +857,8 @@ JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* args) {
     char directory[MAX_PATH];
     DWORD n = GetCurrentDirectoryA(MAX_PATH, directory);
     block += "cwd " + escape(std::string(directory, n < MAX_PATH ? n : 0)) + "\n";
+    std::string libraries = loadedSystemLibraries();
+    block += "system_libraries " + (libraries.empty() ? std::string("none") : libraries) + "\n";
     writeLog(block);
 
     if (int ms = settingInt("create_delay_ms")) Sleep(ms);

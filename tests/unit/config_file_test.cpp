@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "app/launcher.h"
 #include "config/config_file.h"
@@ -35,6 +36,66 @@ TEST_F(ConfigFileTest, PlusSectionSuppliesMissingOrEmptyKeys) {
     EXPECT_EQ(plain.getValue(L"Java Runtime Environment", L"Virtual Machine Parameters"), "");
 }
 
+// Each section is read whole; a key reads as GetPrivateProfileStringA reads it.
+TEST_F(ConfigFileTest, SectionReadGivesWhatTheProfileFunctionGives) {
+    fixture.write("app.ini",
+                  "[Application]\n"
+                  "  Spaced Key   =   spaced value  \n"
+                  "Quoted=\"  inside quotes \"\n"
+                  "Single='single'\n"
+                  "Unbalanced=\"open\n"
+                  "Lone=\"\n"
+                  "Inner=a \"b\" c\n"
+                  "Equals=a=b=c\n"
+                  "Empty=\n"
+                  "Bare\n"
+                  "; Commented=no\n"
+                  "Twice=first\n"
+                  "TWICE=second\n"
+                  "Tab=\tvalue\t\n"
+                  "[application]\n"
+                  "Other Case=merged or not\n");
+    const wchar_t* keys[] = {L"Spaced Key", L"spaced key", L"Quoted", L"Single", L"Unbalanced", L"Lone", L"Inner",
+                             L"Equals", L"Empty", L"Bare", L"Commented", L"Twice", L"Tab",
+                             L"Other Case", L"Missing"};
+    ConfigFile config(ini);
+    for (const wchar_t* key : keys) {
+        char expected[256] = {};
+        GetPrivateProfileStringA("Application", narrowName(key).c_str(), "", expected, sizeof expected, ini.c_str());
+        EXPECT_EQ(config.getValue(L"Application", key), expected) << narrowName(key);
+    }
+}
+
+TEST_F(ConfigFileTest, ScalarsFromThePlusSectionGetNoSpace) {
+    fixture.write("app.ini",
+                  "[Java Runtime Environment+]\nMain Class=com.example.Main\nJRE Path=C:\\jre\n"
+                  "Library Path=lib\nSystem Path=C:\\sys\nVirtual Machine Parameters=-Xmx1m\n"
+                  "[Application+]\nPair Product=C:\\App64.exe\nOutput File=out.txt\nCmd=word\n");
+    Launcher launcher;
+    ASSERT_TRUE(readSettingsFrom(launcher, ini));
+    EXPECT_EQ(launcher.mainClass, "com/example/Main");
+    EXPECT_EQ(launcher.jrePath, "C:\\jre");
+    EXPECT_EQ(launcher.libraryPath, "lib");
+    EXPECT_EQ(launcher.systemPath, "C:\\sys");
+    EXPECT_EQ(launcher.pairProduct, "C:\\App64.exe");
+    LayeredConfigFile layered(ini);
+    EXPECT_EQ(layered.getScalar(L"Application", L"Output File"), "out.txt");
+    // Lists are appended to: they keep the space.
+    EXPECT_EQ(layered.getValue(L"Java Runtime Environment", L"Virtual Machine Parameters"), " -Xmx1m");
+    EXPECT_EQ(layered.getValue(L"Application", L"Cmd"), " word");
+}
+
+TEST_F(ConfigFileTest, AReaderReadsEachSectionOnceAndSeesItsOwnWrites) {
+    fixture.write("app.ini", "[Application]\nCmd=before\n");
+    ConfigFile config(ini);
+    EXPECT_EQ(config.getValue(L"Application", L"Cmd"), "before");
+    fixture.write("app.ini", "[Application]\nCmd=after\n");
+    EXPECT_EQ(config.getValue(L"Application", L"Cmd"), "before");
+    EXPECT_EQ(ConfigFile(ini).getValue(L"Application", L"Cmd"), "after");
+    config.setValue(L"Application", L"Cmd", "written");
+    EXPECT_EQ(config.getValue(L"Application", L"Cmd"), "written");
+}
+
 TEST_F(ConfigFileTest, ListsSectionNamesAndWritesValues) {
     fixture.write("app.ini", "[One]\na=1\n[Two]\n");
     ConfigFile config(ini);
@@ -60,7 +121,7 @@ TEST_F(ConfigFileTest, SettingsPassUsesExactAndAnyCaseComparisons) {
     EXPECT_FALSE(launcher.pairReturnCode);
     EXPECT_FALSE(launcher.isService);
     EXPECT_EQ(launcher.systemPath, "C:\\sys");
-    EXPECT_EQ(launcher.libraryPath, " lib");
+    EXPECT_EQ(launcher.libraryPath, "lib");
     EXPECT_EQ(launcher.pairProduct, "C:\\App64.exe");
 }
 

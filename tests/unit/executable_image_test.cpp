@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "uia.h"
 
@@ -40,8 +42,8 @@ TEST(ExecutableImage, IsA32BitGuiProgram) {
 }
 
 TEST(ExecutableImage, ImportsSystemLibrariesOnly) {
-    const char* system[] = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "shell32.dll",
-                            "ole32.dll",    "oleaut32.dll", "comctl32.dll", "msvcrt.dll", "shlwapi.dll"};
+    // The dialog and picture libraries are loaded on first use, never imported.
+    const char* system[] = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "msvcrt.dll"};
     Image image = loadImage();
     ASSERT_NE(image.nt, nullptr);
     const auto& directory = image.nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
@@ -61,6 +63,37 @@ TEST(ExecutableImage, ImportsSystemLibrariesOnly) {
         ++count;
     }
     EXPECT_GT(count, 0);
+}
+
+BOOL CALLBACK collectIcon(HMODULE module, LPCSTR type, LPSTR name, LONG_PTR found) {
+    HRSRC resource = FindResourceA(module, name, type);
+    const char* bytes = resource ? static_cast<const char*>(LockResource(LoadResource(module, resource))) : nullptr;
+    if (bytes && SizeofResource(module, resource) >= 8)
+        reinterpret_cast<std::vector<std::string>*>(found)->emplace_back(bytes, 8);
+    return TRUE;
+}
+
+// Every size of the application icon is a PNG entry, and each size loads as an icon of that size.
+TEST(ExecutableImage, IconIsPngAtEverySize) {
+    HMODULE exe = LoadLibraryExA(uia::launcherExe().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(exe, nullptr);
+    std::vector<std::string> signatures;
+    EnumResourceNamesA(exe, RT_ICON, collectIcon, reinterpret_cast<LONG_PTR>(&signatures));
+    EXPECT_EQ(signatures.size(), 4u);
+    for (const std::string& signature : signatures) EXPECT_EQ(signature, std::string("\x89PNG\r\n\x1a\n", 8));
+    for (int size : {16, 32, 48, 256}) {
+        HICON icon = static_cast<HICON>(LoadImageA(exe, MAKEINTRESOURCEA(1), IMAGE_ICON, size, size, 0));
+        ASSERT_NE(icon, nullptr) << size;
+        ICONINFO info = {};
+        BITMAP bitmap = {};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+        EXPECT_EQ(bitmap.bmWidth, size);
+        if (info.hbmColor) DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        DestroyIcon(icon);
+    }
+    FreeLibrary(exe);
 }
 
 }  // namespace

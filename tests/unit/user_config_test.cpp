@@ -127,14 +127,14 @@ TEST_P(ReadJrePath, PrefersAnExistingPerUserCopy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadJrePath,
-    ::testing::Values(ReadCase{"noCopy", nullptr, false, " C:\\FromIni\\"},
+    ::testing::Values(ReadCase{"noCopy", nullptr, false, "C:\\FromIni\\"},
                       ReadCase{"copyWithValue", "[Java Runtime Environment]\nJRE Path=C:\\Saved\\\n", false,
                                "C:\\Saved\\"},
                       ReadCase{"copyWithoutValueHidesTheIni", "[Other]\nx=1\n", false, ""},
                       ReadCase{"copyHasNoPlusSection", "[Java Runtime Environment+]\nJRE Path=C:\\Plus\\\n", false,
                                ""},
                       ReadCase{"serviceIgnoresTheCopy", "[Java Runtime Environment]\nJRE Path=C:\\Saved\\\n", true,
-                               " C:\\FromIni\\"}),
+                               "C:\\FromIni\\"}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 struct SaveCase {

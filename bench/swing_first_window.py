@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Time to the first window of a Swing program with the real runtime (the bridge runtime): from
+process creation to the line that tests/java/swing's FirstWindow prints once its frame is open,
+through the launcher and through the minimal host (tests/programs/jvm_floor) with the same class
+path and heap. A start that only moves the display start-up from before the VM to the window
+shows here, where the window is the end point.
+
+    python3 bench/swing_first_window.py [BUILD_DIR] [--runs N] [--baseline OTHER_LAUNCHER.exe]
+
+The programs run interleaved in the build tree's Wine prefix and display; --baseline adds another
+launcher executable (for example the one before a change) to the same runs."""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+MARKER = b"first window shown"
+INI = ("[Java Runtime Environment]\r\nMain Class=lx.swing.FirstWindow\r\n"
+       "Virtual Machine Parameters=-Xmx256m\r\n[Class Path]\r\nClass Path=lib\\*.jar\r\n")
+
+
+def dos(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def time_to_window(command, cwd):
+    """Milliseconds from starting the command to the marker line on its standard output."""
+    start = time.monotonic()
+    process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    seen = None
+    for line in process.stdout:
+        if seen is None and line.startswith(MARKER):
+            seen = (time.monotonic() - start) * 1000.0
+    if process.wait() != 0 or seen is None:
+        sys.exit("run failed: %s (exit %d)" % (" ".join(command), process.returncode))
+    return seen
+
+
+def application(work, name, exe, runtime, jar):
+    folder = os.path.join(work, name)
+    shutil.copytree(runtime, os.path.join(folder, "jre"))
+    os.makedirs(os.path.join(folder, "lib"))
+    shutil.copy(jar, os.path.join(folder, "lib", "swing.jar"))
+    if exe:
+        shutil.copy(exe, os.path.join(folder, "app.exe"))
+        with open(os.path.join(folder, "app.ini"), "w", newline="") as f:
+            f.write(INI)
+    return folder
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build", nargs="?", default=os.path.join(here, "..", "build"))
+    parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--baseline", help="another launcher executable measured in the same runs")
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    wine = os.path.join(build, "tests", "wine-run.sh")
+    runtime = os.path.join(build, "tests", "bridge_jvm", "runtime")
+    jar = os.path.join(build, "tests", "bridge_jvm", "java", "swing.jar")
+    floor = os.path.join(build, "tests", "programs", "jvm_floor", "jvm_floor.exe")
+    launcher = os.path.join(build, "src", "lxlauncher.exe")
+    for needed in (wine, runtime, jar, floor, launcher) + ((args.baseline,) if args.baseline else ()):
+        if not os.path.exists(needed):
+            sys.exit(f"missing {needed}: build the tree first")
+
+    work = os.path.join(build, "bench", "swing_first_window")
+    shutil.rmtree(work, ignore_errors=True)
+    floor_folder = application(work, "floor", None, runtime, jar)
+    cases = [("jvm_floor", [wine, floor, dos(os.path.join(floor_folder, "jre", "bin", "client", "jvm.dll")),
+                            "lx.swing.FirstWindow",
+                            "-J-Djava.class.path=" + dos(os.path.join(floor_folder, "lib", "swing.jar")),
+                            "-J-Xmx256m"], floor_folder)]
+    folder = application(work, "launcher", launcher, runtime, jar)
+    cases.append(("launcher", [wine, os.path.join(folder, "app.exe")], folder))
+    if args.baseline:
+        folder = application(work, "baseline", args.baseline, runtime, jar)
+        cases.append(("baseline", [wine, os.path.join(folder, "app.exe")], folder))
+
+    subprocess.run([wine, "--setup"], check=True)
+    times = {name: [] for name, _, _ in cases}
+    for round_index in range(args.runs + 1):
+        for name, command, cwd in cases:
+            value = time_to_window(command, cwd)
+            if round_index > 0:  # the first round warms the prefix and the file cache
+                times[name].append(value)
+    print(f"{args.runs} interleaved runs of each, ms from process start to the first Swing window")
+    for name, values in times.items():
+        print(f"  {name:>10}: median {statistics.median(values):7.1f} ms   min {min(values):7.1f}"
+              f"   max {max(values):7.1f}")
+    base = times["jvm_floor"]
+    for name, values in times.items():
+        if name != "jvm_floor":
+            print(f"  {name} / jvm_floor: median {statistics.median(values) / statistics.median(base):.3f}"
+                  f"   min {min(values) / min(base):.3f}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,66 @@
+#include "app/system_libraries.h"
+
+#include <string>
+
+namespace {
+
+SystemEntries entries = {};
+unsigned loadedSets = 0;
+
+template <typename Function>
+void resolve(HMODULE library, const char* name, Function& slot) {
+    slot = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+void commonControlsEntries(HMODULE library) { resolve(library, "InitCommonControlsEx", entries.initCommonControlsEx); }
+
+void oleEntries(HMODULE library) {
+    resolve(library, "OleInitialize", entries.oleInitialize);
+    resolve(library, "OleUninitialize", entries.oleUninitialize);
+    resolve(library, "CoTaskMemFree", entries.coTaskMemFree);
+    resolve(library, "CreateStreamOnHGlobal", entries.createStreamOnHGlobal);
+}
+
+void pictureEntries(HMODULE library) { resolve(library, "OleLoadPicture", entries.oleLoadPicture); }
+
+void shellEntries(HMODULE library) {
+    resolve(library, "SHBrowseForFolderA", entries.browseForFolder);
+    resolve(library, "SHGetPathFromIDListA", entries.pathFromIdList);
+    resolve(library, "ShellExecuteA", entries.shellExecute);
+}
+
+struct SystemLibrary {
+    unsigned set;
+    const char* fileName;
+    void (*resolveEntries)(HMODULE);
+};
+
+const SystemLibrary kLibraries[] = {
+    {kCommonControls, "comctl32.dll", commonControlsEntries},
+    {kOle, "ole32.dll", oleEntries},
+    {kPictures, "oleaut32.dll", pictureEntries},
+    {kShell, "shell32.dll", shellEntries},
+};
+
+// Never one beside the executable or on the search path.
+HMODULE loadFromSystemFolder(const char* fileName) {
+    char folder[MAX_PATH];
+    UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return nullptr;
+    std::string path(folder, length);
+    path += '\\';
+    path += fileName;
+    return LoadLibraryA(path.c_str());
+}
+
+}  // namespace
+
+void loadSystemLibraries(unsigned sets) {
+    for (const SystemLibrary& library : kLibraries) {
+        if (!(sets & library.set) || (loadedSets & library.set)) continue;
+        loadedSets |= library.set;
+        if (HMODULE module = loadFromSystemFolder(library.fileName)) library.resolveEntries(module);
+    }
+}
+
+const SystemEntries& systemEntries() { return entries; }

@@ -1,0 +1,42 @@
+// The Windows libraries that only the dialogs, the link and the splash picture need. They are not
+// imported: their initialisation (the common controls start the display) would make every start pay
+// for it. They are loaded here, from the system folder, on the main thread before any other thread
+// of the launcher that may need them exists: Wine's loader can deadlock when a library's start-up
+// code runs on one thread while another thread brings up the display.
+#pragma once
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+#include <olectl.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+enum SystemLibrarySet : unsigned {
+    kCommonControls = 1,  // comctl32, which also brings up the display
+    kOle = 2,             // ole32
+    kPictures = 4,        // oleaut32
+    kShell = 8,           // shell32
+    kDisplayLibraries = kCommonControls,
+    kSplashLibraries = kCommonControls | kOle | kPictures,
+    kDialogLibraries = kCommonControls | kOle | kShell,
+};
+
+// The entry points used from those libraries; null until their library is loaded (or when it
+// lacks them).
+struct SystemEntries {
+    decltype(&InitCommonControlsEx) initCommonControlsEx;
+    decltype(&OleInitialize) oleInitialize;
+    decltype(&OleUninitialize) oleUninitialize;
+    decltype(&CoTaskMemFree) coTaskMemFree;
+    decltype(&CreateStreamOnHGlobal) createStreamOnHGlobal;
+    decltype(&OleLoadPicture) oleLoadPicture;
+    decltype(&SHBrowseForFolderA) browseForFolder;
+    decltype(&SHGetPathFromIDListA) pathFromIdList;
+    decltype(&ShellExecuteA) shellExecute;
+};
+
+// Loads the libraries of the given sets that are not loaded yet. Main thread only, before any
+// thread that uses them starts. They stay loaded for the life of the process.
+void loadSystemLibraries(unsigned sets);
+
+const SystemEntries& systemEntries();
