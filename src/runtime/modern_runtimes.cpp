@@ -91,8 +91,24 @@ bool readEnvironment(const char* name, std::string& value) {
     return true;
 }
 
-// A folder a source names becomes a candidate when it holds a JVM library of the wanted type and
-// passes the bounds and the policy; the same folder is looked at once.
+// Whether the policy takes the runtime, and favours it; the home is probed for javac.exe only when
+// the kind makes a difference.
+bool admitted(const Launcher& launcher, const std::string& home, RuntimeVendor vendor, bool& favored) {
+    bool jdkFavored = false;
+    bool jreFavored = false;
+    bool jdk = policyAdmits(launcher, RuntimeKind::Jdk, vendor, jdkFavored);
+    bool jre = policyAdmits(launcher, RuntimeKind::Jre, vendor, jreFavored);
+    if (jdk != jre || jdkFavored != jreFavored) {
+        bool isJdk = entryExists(home + "bin\\javac.exe");
+        favored = isJdk ? jdkFavored : jreFavored;
+        return isJdk ? jdk : jre;
+    }
+    favored = jdkFavored;
+    return jdk;
+}
+
+// A folder a source names becomes a candidate when it passes the bounds and the policy and holds a
+// JVM library of the wanted type; the same folder is looked at once. The cheap tests come first.
 void offer(ModernSearch& search, const std::string& folder, const Origin& origin) {
     std::string home = normalisedFolder(unquoted(folder));
     if (home.empty()) return;
@@ -106,6 +122,8 @@ void offer(ModernSearch& search, const std::string& folder, const Origin& origin
     candidate.versioned = release.versioned || origin.keyVersioned;
     candidate.version = release.versioned ? release.version : origin.keyVersion;
     if (candidate.versioned ? !admitsVersion(launcher, candidate.version) : !admitsUnknownVersion(launcher)) return;
+    bool openJ9 = release.openJ9 || namesOpenJ9(home) || namesOpenJ9(origin.key);
+    if (!admitted(launcher, home, openJ9 ? RuntimeVendor::Ibm : RuntimeVendor::JavaSoft, candidate.favored)) return;
 
     // A JDK 9 or later holds its VMs in its own bin folder, an older JDK in its "jre\" folder.
     candidate.home = home;
@@ -118,23 +136,24 @@ void offer(ModernSearch& search, const std::string& folder, const Origin& origin
     if (origin.testMachine && isForeignJvmLibrary(library) != search.otherArchitecture) return;
     for (const JreCandidate& found : search.list)
         if (sameFolder(found.home, candidate.home)) return;
-
-    RuntimeKind kind = entryExists(home + "bin\\javac.exe") ? RuntimeKind::Jdk : RuntimeKind::Jre;
-    bool openJ9 = release.openJ9 || namesOpenJ9(home) || namesOpenJ9(origin.key);
-    if (!policyAdmits(launcher, kind, openJ9 ? RuntimeVendor::Ibm : RuntimeVendor::JavaSoft, candidate.favored))
-        return;
     search.list.push_back(candidate);
 }
 
 void walkKey(ModernSearch& search, HKEY parent, const char* name, REGSAM access, const Origin& origin, int depth) {
     UniqueKey key;
     if (RegOpenKeyExA(parent, name, 0, access, key.put()) != ERROR_SUCCESS) return;
+    // Most keys on the way down hold only subkeys, the last one only values.
+    DWORD subkeys = 0;
+    DWORD values = 0;
+    if (RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
+                         nullptr, nullptr) != ERROR_SUCCESS)
+        return;
     for (const char* value : kHomeValues) {
         std::string folder;
-        if (readRegistryText(key.get(), value, true, folder)) offer(search, folder, origin);
+        if (values && readRegistryText(key.get(), value, true, folder)) offer(search, folder, origin);
     }
     if (depth == kMaxDepth) return;
-    for (DWORD index = 0;; ++index) {
+    for (DWORD index = 0; index < subkeys; ++index) {
         char child[256];  // the longest key name and its NUL
         DWORD length = sizeof child;
         if (RegEnumKeyExA(key.get(), index, child, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
@@ -150,7 +169,8 @@ void walkKey(ModernSearch& search, HKEY parent, const char* name, REGSAM access,
     }
 }
 
-// The folder two levels above each java.exe on the Path (<home>\bin\java.exe), in Path order.
+// The home of each java.exe on the Path, <home>\bin\java.exe, in Path order. Only folders named
+// "bin" are probed: a java.exe elsewhere is a wrapper, and the system folders stay untouched.
 void searchPath(ModernSearch& search, const Origin& origin) {
     std::string path;
     if (!readEnvironment("Path", path)) return;
@@ -159,9 +179,9 @@ void searchPath(ModernSearch& search, const Origin& origin) {
         std::string entry = end ? std::string(p, end) : std::string(p);
         p = end ? end + 1 : p + std::strlen(p);
         std::string bin = normalisedFolder(unquoted(entry));
-        if (bin.empty() || !entryExists(bin + "java.exe")) continue;
-        std::string home = folderOf(bin.substr(0, bin.size() - 1));  // the last character is the backslash
-        if (!home.empty()) offer(search, home, origin);
+        std::string home = folderOf(bin.substr(0, bin.empty() ? 0 : bin.size() - 1));  // before the last backslash
+        if (home.empty() || lstrcmpiA(bin.c_str() + home.size(), "bin\\") != 0) continue;
+        if (entryExists(bin + "java.exe")) offer(search, home, origin);
     }
 }
 

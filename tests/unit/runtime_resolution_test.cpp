@@ -674,8 +674,10 @@ TEST_F(JavaRegistry, JavaHomeAndThePathComeAfterTheRegistryInTheirOrder) {
     std::string onPath = makeModernHome(files_, "onpath", javaVersion("21.0.6"));
     files_.write("onpath\\bin\\java.exe", "java");
     files_.write("novm\\bin\\java.exe", "java");  // a java.exe whose home holds no VM
-    std::string path = files_.path("novm\\bin") + ";;" + files_.path("missing") + ";\"" + files_.path("onpath\\bin\\") +
-                       "\";" + savedPath_;
+    makeModernHome(files_, "wrapper", javaVersion("23"));
+    files_.write("wrapper\\javapath\\java.exe", "java");  // not in a bin folder: a wrapper, not a home's
+    std::string path = files_.path("novm\\bin") + ";;" + files_.path("missing") + ";" + files_.path("wrapper\\javapath") +
+                       ";\"" + files_.path("onpath\\BIN\\") + "\";" + savedPath_;
     SetEnvironmentVariableA("Path", path.c_str());
     {
         Launcher launcher;
