@@ -7,20 +7,14 @@ today's installers, JAVA_HOME and the Path), with 20 registered runtimes against
 A small Windows driver, compiled here against the build's lxcore, times searchRegistry with the
 performance counter in the build tree's Wine prefix: once with "Modern Runtimes=No" and an empty
 registry, once with the modern sources and an empty registry, and once with 20 runtimes
-registered in five installers' layouts (machine-wide and per user). Medians of N runs each; the
-last line is the ratio of the registered to the empty search."""
+registered in five installers' layouts (machine-wide and per user), their homes on the prefix's
+C: drive. Median and minimum of N runs each; the last line is the ratio of the registered to the
+empty search."""
 import argparse
 import os
 import shutil
-import subprocess
-import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SOURCE = os.path.dirname(HERE)
-
-
-def dos(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
+from windows_driver import SOURCE, compile_driver, run_driver
 
 
 def main():
@@ -29,33 +23,12 @@ def main():
     parser.add_argument("--runs", type=int, default=200)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
-    wine = os.path.join(build, "tests", "wine-run.sh")
-    lxcore = os.path.join(build, "src", "liblxcore.a")
-    for needed in (wine, lxcore):
-        if not os.path.exists(needed):
-            sys.exit(f"missing {needed}: build the tree first")
-    jni = ""
-    with open(os.path.join(build, "CMakeCache.txt")) as cache:
-        for line in cache:
-            if line.startswith("JNI_HEADER_DIR:"):
-                jni = line.split("=", 1)[1].strip()
-
     work = os.path.join(build, "bench", "runtime_search")
     shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(os.path.join(work, "homes"))
+    os.makedirs(work)
     driver = os.path.join(work, "runtime_search_driver.exe")
-    subprocess.run(["i686-w64-mingw32-g++-posix", "-std=c++17", "-O2", "-DWIN32_LEAN_AND_MEAN", "-DNOMINMAX",
-                    "-D_WIN32_WINNT=0x0601", "-I" + os.path.join(SOURCE, "src"),
-                    "-I" + os.path.join(SOURCE, "include"), "-I" + jni, os.path.join(HERE, "runtime_search_driver.cpp"),
-                    lxcore, "-static", "-Wl,--gc-sections", "-o", driver, "-lcomctl32", "-lshell32", "-lole32",
-                    "-loleaut32", "-luuid", "-lgdi32", "-luser32", "-ladvapi32"], check=True)
-
-    subprocess.run([wine, "--setup"], check=True)
-    result = subprocess.run([wine, driver, dos(os.path.join(work, "homes")) + "\\", str(args.runs)],
-                            stdin=subprocess.DEVNULL, capture_output=True, text=True)
-    sys.stdout.write(result.stdout)
-    sys.stderr.write(result.stderr)
-    sys.exit(result.returncode)
+    compile_driver(build, "runtime_search_driver.cpp", driver)
+    run_driver(build, driver, ["C:\\lxbench-runtime-search\\", str(args.runs)])
 
 
 if __name__ == "__main__":

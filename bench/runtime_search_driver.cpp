@@ -3,8 +3,8 @@
 //
 //   runtime_search_driver.exe WORK_FOLDER RUNS
 //
-// WORK_FOLDER (a DOS path ending in a backslash) receives the runtime homes. The registry keys
-// written are removed again at the end.
+// WORK_FOLDER (a DOS path ending in a backslash, on C: like real installs) receives the runtime
+// homes. The folders and the registry keys written are removed again at the end.
 #include <windows.h>
 
 #include <algorithm>
@@ -46,6 +46,9 @@ bool writeFile(const std::string& path, const std::string& text) {
     return ok && written == text.size();
 }
 
+const char* const kHomeFiles[] = {"bin\\server\\jvm.dll", "bin\\javac.exe", "release"};
+const char* const kHomeFolders[] = {"bin\\server", "bin", ""};
+
 // home\bin\server\jvm.dll, bin\javac.exe and a release file.
 bool makeHome(const std::string& home, int feature) {
     for (const char* folder : {"", "bin", "bin\\server"}) CreateDirectoryA((home + folder).c_str(), nullptr);
@@ -65,7 +68,18 @@ void clearRegistry() {
     }
 }
 
+void removeHomes(const std::string& work, int count) {
+    for (int i = 0; i < count; ++i) {
+        char folder[32];
+        wsprintfA(folder, "rt%02d\\", i);
+        for (const char* file : kHomeFiles) DeleteFileA((work + folder + file).c_str());
+        for (const char* sub : kHomeFolders) RemoveDirectoryA((work + folder + sub).c_str());
+    }
+    RemoveDirectoryA(work.c_str());
+}
+
 int registerRuntimes(const std::string& work) {
+    CreateDirectoryA(work.c_str(), nullptr);
     int count = 0;
     for (const Install& install : kInstalls) {
         for (int feature : kFeatures) {
@@ -88,8 +102,13 @@ int registerRuntimes(const std::string& work) {
     return count;
 }
 
-// Median time of one search, in microseconds; found is the number of candidates.
-double medianSearch(bool modern, int runs, size_t& found) {
+struct Timing {
+    double median;
+    double minimum;
+};
+
+// Time of one search, in microseconds; found is the number of candidates.
+Timing timeSearch(bool modern, int runs, size_t& found) {
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     std::vector<double> times;
@@ -105,7 +124,7 @@ double medianSearch(bool modern, int runs, size_t& found) {
         times.push_back(double(end.QuadPart - start.QuadPart) * 1e6 / double(frequency.QuadPart));
     }
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {times[times.size() / 2], times.front()};
 }
 
 }  // namespace
@@ -124,20 +143,23 @@ int main(int argc, char** argv) {
 
     clearRegistry();
     size_t found = 0;
-    double legacy = medianSearch(false, runs, found);
-    std::printf("empty registry, Modern Runtimes=No: median %8.1f us\n", legacy);
-    double empty = medianSearch(true, runs, found);
-    std::printf("empty registry:                     median %8.1f us (%u candidates)\n", empty, unsigned(found));
+    Timing legacy = timeSearch(false, runs, found);
+    std::printf("empty registry, Modern Runtimes=No: median %9.1f us  min %9.1f us\n", legacy.median, legacy.minimum);
+    Timing empty = timeSearch(true, runs, found);
+    std::printf("empty registry:                     median %9.1f us  min %9.1f us  (%u candidates)\n", empty.median,
+                empty.minimum, unsigned(found));
     int registered = registerRuntimes(work);
-    double full = registered > 0 ? medianSearch(true, runs, found) : 0;
+    Timing full = registered > 0 ? timeSearch(true, runs, found) : Timing{0, 0};
     clearRegistry();
+    removeHomes(work, sizeof kInstalls / sizeof kInstalls[0] * sizeof kFeatures / sizeof kFeatures[0]);
     if (registered <= 0) {
         std::fprintf(stderr, "could not register the runtimes\n");
         return 1;
     }
-    std::printf("%d registered runtimes:            median %8.1f us (%u candidates)\n", registered, full,
-                unsigned(found));
-    std::printf("ratio registered/empty: %.1f\n", full / empty);
+    std::printf("%d registered runtimes:            median %9.1f us  min %9.1f us  (%u candidates)\n", registered,
+                full.median, full.minimum, unsigned(found));
+    std::printf("ratio registered/empty: median %.1f, min %.1f\n", full.median / empty.median,
+                full.minimum / empty.minimum);
     if (mutex) ReleaseMutex(mutex);
     return 0;
 }
