@@ -67,8 +67,19 @@ std::string unquoted(const std::string& text) {
     return text;
 }
 
-// The full path of folder, ending in a backslash; empty when none can be formed.
+// A drive-letter or UNC path: a relative one would name a folder of the current directory, which
+// may be any folder the user opened a document from.
+bool isAbsolute(const std::string& path) {
+    const char* p = path.c_str();
+    bool letter = (p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z');
+    if (letter && p[1] == ':' && (p[2] == '\\' || p[2] == '/')) return true;
+    return (p[0] == '\\' || p[0] == '/') && (p[1] == '\\' || p[1] == '/');
+}
+
+// The full path of an absolute folder, ending in a backslash; empty for a relative one or when none
+// can be formed.
 std::string normalisedFolder(const std::string& folder) {
+    if (!isAbsolute(folder)) return std::string();
     char full[MAX_PATH];
     DWORD length = GetFullPathNameA(folder.c_str(), MAX_PATH, full, nullptr);
     if (length == 0 || length >= MAX_PATH) return std::string();

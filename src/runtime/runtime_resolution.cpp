@@ -50,13 +50,14 @@ void searchFamily(const Launcher& launcher, const RegistryFamily& family, REGSAM
         std::string home;
         if (!readJavaHome(std::string(family.key) + name, access, home)) continue;
         candidate.home = withTrailingBackslash(home);
-        if (family.kind == RuntimeKind::Jdk) {
-            candidate.home += "jre\\";
-            // A JDK 9 or later has no "jre\" folder: its own bin folder holds the VMs.
-            if (launcher.modernRuntimes && locateJvmLibrary(candidate.home, type).empty())
-                candidate.home = withTrailingBackslash(home);
+        if (family.kind == RuntimeKind::Jdk) candidate.home += "jre\\";
+        std::string library = locateJvmLibrary(candidate.home, type, &candidate.serverVm);
+        // A JDK 9 or later has no "jre\" folder: its own bin folder holds the VMs.
+        if (library.empty() && family.kind == RuntimeKind::Jdk && launcher.modernRuntimes) {
+            candidate.home = withTrailingBackslash(home);
+            library = locateJvmLibrary(candidate.home, type, &candidate.serverVm);
         }
-        if (locateJvmLibrary(candidate.home, type, &candidate.serverVm).empty()) continue;
+        if (library.empty()) continue;
         candidate.favored = favored;
         list.push_back(candidate);
     }

@@ -684,11 +684,25 @@ TEST_F(JavaRegistry, JavaHomeAndThePathComeAfterTheRegistryInTheirOrder) {
         applyPolicy(launcher, "", "");
         EXPECT_EQ(homesOf(searchRegistry(launcher, false)), (std::vector<std::string>{registered, javaHome, onPath}));
     }
+    {
+        Launcher launcher;
+        applyPolicy(launcher, "", "");
+        ASSERT_TRUE(resolve(launcher));
+        EXPECT_EQ(launcher.jvmLibraryPath, onPath + "bin\\server\\jvm.dll");
+        EXPECT_EQ(launcher.selectedJavaVersion, parsed("21.0.6"));
+    }
+    // Relative folders would name runtimes of whatever the current directory is: none is taken.
+    char current[MAX_PATH];
+    DWORD length = GetCurrentDirectoryA(MAX_PATH, current);
+    ASSERT_TRUE(length > 0 && length < MAX_PATH);
+    ASSERT_TRUE(SetCurrentDirectoryA(files_.dir().c_str()));
+    SetEnvironmentVariableA("JAVA_HOME", "onpath");
+    SetEnvironmentVariableA("Path", ("onpath\\bin;.\\onpath\\bin;" + savedPath_).c_str());
     Launcher launcher;
     applyPolicy(launcher, "", "");
-    ASSERT_TRUE(resolve(launcher));
-    EXPECT_EQ(launcher.jvmLibraryPath, onPath + "bin\\server\\jvm.dll");
-    EXPECT_EQ(launcher.selectedJavaVersion, parsed("21.0.6"));
+    std::vector<JreCandidate> list = searchRegistry(launcher, false);
+    SetCurrentDirectoryA(current);
+    EXPECT_EQ(homesOf(list), std::vector<std::string>{registered});
 }
 
 TEST_F(JavaRegistry, AHomeFoundTwiceCountsOnce) {
