@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/launcher.h"
+#include "app/owned_resource.h"
 #include "runtime/runtime_resolution.h"
 #include "runtime/selection_policy.h"
 
@@ -38,12 +39,11 @@ const Install kInstalls[] = {
 const int kFeatures[] = {11, 17, 21, 25};
 
 bool writeFile(const std::string& path, const std::string& text) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    UniqueFile file(
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
-    BOOL ok = WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr);
-    CloseHandle(file);
-    return ok && written == text.size();
+    return file && WriteFile(file.get(), text.data(), DWORD(text.size()), &written, nullptr) &&
+           written == text.size();
 }
 
 const char* const kHomeFiles[] = {"bin\\server\\jvm.dll", "bin\\javac.exe", "release"};
@@ -60,11 +60,10 @@ bool makeHome(const std::string& home, int feature) {
 
 void clearRegistry() {
     for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
-        HKEY software = nullptr;
-        if (RegOpenKeyExA(hive, "SOFTWARE", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &software) != ERROR_SUCCESS)
+        UniqueKey software;
+        if (RegOpenKeyExA(hive, "SOFTWARE", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, software.put()) != ERROR_SUCCESS)
             continue;
-        for (const char* vendor : kVendorKeys) RegDeleteTreeA(software, vendor);
-        RegCloseKey(software);
+        for (const char* vendor : kVendorKeys) RegDeleteTreeA(software.get(), vendor);
     }
 }
 
@@ -89,13 +88,12 @@ int registerRuntimes(const std::string& work) {
             wsprintfA(folder, "rt%02d\\", count);
             std::string home = work + folder;
             if (!makeHome(home, feature)) return -1;
-            HKEY handle = nullptr;
-            if (RegCreateKeyExA(install.hive, key, 0, nullptr, 0, KEY_WRITE | KEY_WOW64_32KEY, nullptr, &handle,
-                                nullptr) != ERROR_SUCCESS)
+            UniqueKey handle;
+            if (RegCreateKeyExA(install.hive, key, 0, nullptr, 0, KEY_WRITE | KEY_WOW64_32KEY, nullptr,
+                                handle.put(), nullptr) != ERROR_SUCCESS)
                 return -1;
-            RegSetValueExA(handle, install.value, 0, REG_SZ, reinterpret_cast<const BYTE*>(home.c_str()),
+            RegSetValueExA(handle.get(), install.value, 0, REG_SZ, reinterpret_cast<const BYTE*>(home.c_str()),
                            DWORD(home.size() + 1));
-            RegCloseKey(handle);
             ++count;
         }
     }
@@ -137,8 +135,11 @@ int main(int argc, char** argv) {
     std::string work = argv[1];
     int runs = std::max(1, std::atoi(argv[2]));
     // The tests of this prefix hold the runtime keys under this mutex.
-    HANDLE mutex = CreateMutexA(nullptr, FALSE, "lxlauncher-tests-java-registry");
-    if (mutex) WaitForSingleObject(mutex, INFINITE);
+    UniqueHeldMutex held;
+    if (HANDLE mutex = CreateMutexA(nullptr, FALSE, "lxlauncher-tests-java-registry")) {
+        WaitForSingleObject(mutex, INFINITE);
+        held.reset(mutex);
+    }
     SetEnvironmentVariableA("JAVA_HOME", nullptr);
 
     clearRegistry();
@@ -160,6 +161,5 @@ int main(int argc, char** argv) {
                 full.median, full.minimum, unsigned(found));
     std::printf("ratio registered/empty: median %.1f, min %.1f\n", full.median / empty.median,
                 full.minimum / empty.minimum);
-    if (mutex) ReleaseMutex(mutex);
     return 0;
 }
