@@ -12,7 +12,7 @@
 
 namespace {
 
-const char kVendorKey[] = "SOFTWARE\\Eclipse Adoptium";
+const char kVendor[] = "Eclipse Adoptium";  // under SOFTWARE
 const char kInstallKey[] = "SOFTWARE\\Eclipse Adoptium\\JDK\\17.0.14.7\\hotspot\\MSI";
 
 // The installer's key in the 32-bit view, for the life of the object.
@@ -29,7 +29,7 @@ public:
         UniqueKey software;
         if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, software.put()) ==
             ERROR_SUCCESS)
-            RegDeleteTreeA(software.get(), kVendorKey + sizeof "SOFTWARE");
+            RegDeleteTreeA(software.get(), kVendor);
     }
     bool created() const { return created_; }
 

@@ -225,7 +225,7 @@ protected:
         deleteLoop();
         const char* vendors[] = {"JavaSoft", "JRockit", "IBM", "Eclipse Adoptium", "Eclipse Foundation",
                                  "AdoptOpenJDK", "Microsoft\\JDK", "Azul Systems", "BellSoft", "Amazon Corretto",
-                                 "Semeru", "SapMachine", "GraalVM", "Deep"};
+                                 "Semeru", "SapMachine", "GraalVM"};
         for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
             for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
                 UniqueKey software;
@@ -275,7 +275,7 @@ protected:
         return home;
     }
 
-    // A string value under hive\\path, created in the default view or the other architecture's.
+    // A string value under hive\path, created in the default view or the other architecture's.
     void addValue(HKEY hive, const std::string& path, const char* name, const std::string& text,
                   bool otherView = false) {
         UniqueKey key;
@@ -787,6 +787,16 @@ TEST_F(JavaRegistry, WithoutModernRuntimesOnlyTheFamiliesAreSearched) {
     EXPECT_EQ(homesOf(searchRegistry(launcher, false)), std::vector<std::string>{family});
     ASSERT_TRUE(resolve(launcher));
     EXPECT_EQ(launcher.jvmLibraryPath, family + "bin\\client\\jvm.dll");
+}
+
+TEST_F(JavaRegistry, AtEqualRankTheOldFamiliesComeFirst) {
+    std::string modern = makeModernHome(files_, "adoptium", javaVersion("17.0.14"));
+    addValue(kMachine, "SOFTWARE\\Eclipse Adoptium\\JRE\\17.0.14.7\\hotspot\\MSI", "Path", modern);
+    std::string family = addRuntime(kJre, "17.0.14", "oracle", {"server"});
+    Launcher launcher;
+    applyPolicy(launcher, "", "");
+    ASSERT_TRUE(resolve(launcher));
+    EXPECT_EQ(launcher.jvmLibraryPath, family + "bin\\server\\jvm.dll");
 }
 
 // A key of the 32-bit view linked to its own parent, so that every level below it is the same key.
