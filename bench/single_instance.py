@@ -13,15 +13,9 @@ The driver is compiled here against the build's lxcore and runs in the build tre
 import argparse
 import os
 import shutil
-import subprocess
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SOURCE = os.path.dirname(HERE)
-
-
-def dos(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
+from windows_driver import SOURCE, compile_driver, dos, run_driver
 
 
 def layout(folder, launcher, stub=None, control=""):
@@ -47,11 +41,9 @@ def main():
     parser.add_argument("--runs", type=int, default=50)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
-    wine = os.path.join(build, "tests", "wine-run.sh")
     stub = os.path.join(build, "tests", "stub_jvm", "jvm.dll")
     launcher = os.path.join(build, "src", "lxlauncher.exe")
-    lxcore = os.path.join(build, "src", "liblxcore.a")
-    for needed in (wine, stub, launcher, lxcore):
+    for needed in (stub, launcher):
         if not os.path.exists(needed):
             sys.exit(f"missing {needed}: build the tree first")
 
@@ -59,21 +51,13 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     driver = os.path.join(work, "single_instance_driver.exe")
-    subprocess.run(["i686-w64-mingw32-g++-posix", "-std=c++17", "-O2", "-DWIN32_LEAN_AND_MEAN", "-DNOMINMAX",
-                    "-I" + os.path.join(SOURCE, "src"), os.path.join(HERE, "single_instance_driver.cpp"),
-                    lxcore, "-static", "-Wl,--gc-sections", "-o", driver, "-lcomctl32", "-lshell32", "-lole32",
-                    "-loleaut32", "-luuid", "-lgdi32", "-luser32", "-ladvapi32"], check=True)
+    compile_driver(build, "single_instance_driver.cpp", driver)
 
     void_exe = layout(os.path.join(work, "void"), launcher, stub, "secondary_main=void\nmain_delay_ms=600000\n")
     handoff_exe = layout(os.path.join(work, "handoff"), launcher)
     log = os.path.join(work, "void", "jre", "bin", "client", "jvm.log")
 
-    subprocess.run([wine, "--setup"], check=True)
-    result = subprocess.run([wine, driver, dos(void_exe), dos(log), dos(handoff_exe), str(args.runs)],
-                            stdin=subprocess.DEVNULL, capture_output=True, text=True)
-    sys.stdout.write(result.stdout)
-    sys.stderr.write(result.stderr)
-    sys.exit(result.returncode)
+    run_driver(build, driver, [dos(void_exe), dos(log), dos(handoff_exe), str(args.runs)])
 
 
 if __name__ == "__main__":

@@ -58,6 +58,7 @@ struct Launcher {
     bool jrockitFavored = false;
     bool javaSoftFavored = true;
     bool ibmFavored = false;
+    bool modernRuntimes = true;
     std::string productName;
     std::string productCode;
     std::vector<std::string> jvmOptions;

@@ -11,3 +11,13 @@ bool hasCharacterType(const char* p, WORD flag) {
     WORD type = 0;
     return GetStringTypeExA(GetThreadLocale(), CT_CTYPE1, p, 1, &type) && (type & flag);
 }
+
+bool containsAnyCase(const char* text, const char* word) {
+    int length = lstrlenA(word);
+    int left = lstrlenA(text);
+    for (const char* p = text; left - static_cast<int>(p - text) >= length; p = CharNextA(p)) {
+        if (CompareStringA(GetThreadLocale(), NORM_IGNORECASE, p, length, word, length) == CSTR_EQUAL) return true;
+        if (!*p) break;
+    }
+    return false;
+}

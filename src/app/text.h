@@ -8,3 +8,6 @@ const char* findCharacter(const char* text, char c);
 // The character at p has the CT_CTYPE1 type flag (C1_SPACE, C1_DIGIT, ...) in the thread locale;
 // a double-byte character has none of them.
 bool hasCharacterType(const char* p, WORD flag);
+
+// word occurs in text at a character boundary, letters compared without regard to case.
+bool containsAnyCase(const char* text, const char* word);

@@ -33,6 +33,7 @@ bool readSettingsFrom(Launcher& launcher, const std::string& path) {
     policy.jvmSource = config.getValue(kJreSection, L"JVM Source");
     policy.vmProvider = config.getValue(kJreSection, L"VM Provider");
     applySelectionPolicy(launcher, policy);
+    launcher.modernRuntimes = !equalsAnyCase(config.getValue(kJreSection, L"Modern Runtimes"), "No");
 
     launcher.mainClass = config.getScalar(kJreSection, L"Main Class");
     if (launcher.mainClass.empty()) {

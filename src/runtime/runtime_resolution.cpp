@@ -7,7 +7,9 @@
 #include "app/launcher.h"
 #include "app/owned_resource.h"
 #include "runtime/jvm_library.h"
+#include "runtime/modern_runtimes.h"
 #include "runtime/pair_launcher.h"
+#include "runtime/registry_view.h"
 #include "ui/jre_not_found_dialog.h"
 
 namespace {
@@ -20,47 +22,11 @@ const RegistryFamily kRegistryFamilies[] = {
     {"Software\\IBM\\Java2 Runtime Environment\\", RuntimeKind::Jre, RuntimeVendor::Ibm},
 };
 
-bool kindWanted(const Launcher& launcher, const RegistryFamily& family) {
-    return family.kind == RuntimeKind::Jdk ? launcher.jdkWanted : launcher.jreWanted;
-}
-
-void vendorFlags(const Launcher& launcher, RuntimeVendor vendor, bool& allowed, bool& favored) {
-    switch (vendor) {
-    case RuntimeVendor::JavaSoft:
-        allowed = launcher.javaSoftAllowed;
-        favored = launcher.javaSoftFavored;
-        break;
-    case RuntimeVendor::JRockit:
-        allowed = launcher.jrockitAllowed;
-        favored = launcher.jrockitFavored;
-        break;
-    case RuntimeVendor::Ibm:
-        allowed = launcher.ibmAllowed;
-        favored = launcher.ibmFavored;
-        break;
-    }
-}
-
-// An unbounded maximum (none given, or "any") admits every version from the minimum on.
-bool admitsVersion(const Launcher& launcher, const JavaVersion& version) {
-    if (isUnboundedVersion(launcher.maxJavaVersion))
-        return compareJavaVersions(version, launcher.minJavaVersion) >= 0;
-    return isWithinBounds(version, launcher.minJavaVersion, launcher.maxJavaVersion);
-}
-
 // The "JavaHome" value of the runtime's subkey as text; false when missing or empty.
 bool readJavaHome(const std::string& path, REGSAM access, std::string& home) {
     UniqueKey key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, access, key.put()) != ERROR_SUCCESS) return false;
-    DWORD size = 0;
-    if (RegQueryValueExA(key.get(), "JavaHome", nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS || size == 0)
-        return false;
-    std::string data(size, '\0');
-    if (RegQueryValueExA(key.get(), "JavaHome", nullptr, nullptr, reinterpret_cast<BYTE*>(&data[0]), &size) !=
-        ERROR_SUCCESS)
-        return false;
-    home.assign(data.c_str());  // up to the first NUL
-    return true;
+    return readRegistryText(key.get(), "JavaHome", false, home);
 }
 
 void searchFamily(const Launcher& launcher, const RegistryFamily& family, REGSAM access, bool favored,
@@ -85,21 +51,28 @@ void searchFamily(const Launcher& launcher, const RegistryFamily& family, REGSAM
         if (!readJavaHome(std::string(family.key) + name, access, home)) continue;
         candidate.home = withTrailingBackslash(home);
         if (family.kind == RuntimeKind::Jdk) candidate.home += "jre\\";
-        if (locateJvmLibrary(candidate.home, type, &candidate.serverVm).empty()) continue;
+        std::string library = locateJvmLibrary(candidate.home, type, &candidate.serverVm);
+        // A JDK 9 or later has no "jre\" folder: its own bin folder holds the VMs.
+        if (library.empty() && family.kind == RuntimeKind::Jdk && launcher.modernRuntimes) {
+            candidate.home = withTrailingBackslash(home);
+            library = locateJvmLibrary(candidate.home, type, &candidate.serverVm);
+        }
+        if (library.empty()) continue;
         candidate.favored = favored;
         list.push_back(candidate);
     }
 }
 
 bool ranksBefore(const Launcher& launcher, const JreCandidate& a, const JreCandidate& b) {
+    if (a.versioned != b.versioned) return a.versioned;
     if (launcher.favorMode && a.favored != b.favored) return a.favored;
     if (launcher.jvmType == JvmType::FavorServer && a.serverVm != b.serverVm) return a.serverVm;
     return compareJavaVersions(a.version, b.version) > 0;
 }
 
 // Steps 3 and 4: the registry in one view; false when it offers no candidate.
-bool chooseFromRegistry(Launcher& launcher, bool view64, std::string& library) {
-    std::vector<JreCandidate> list = searchRegistry(launcher, view64);
+bool chooseFromRegistry(Launcher& launcher, bool otherArchitecture, std::string& library) {
+    std::vector<JreCandidate> list = searchRegistry(launcher, otherArchitecture);
     JreCandidate chosen;
     if (!chooseCandidate(launcher, list, chosen)) return false;
     launcher.selectedJavaVersion = chosen.version;
@@ -109,17 +82,48 @@ bool chooseFromRegistry(Launcher& launcher, bool view64, std::string& library) {
 
 }  // namespace
 
-std::vector<JreCandidate> searchRegistry(const Launcher& launcher, bool view64) {
-    std::vector<JreCandidate> list;
-    REGSAM access = KEY_READ | (view64 ? KEY_WOW64_64KEY : 0);
-    for (const RegistryFamily& family : kRegistryFamilies) {
-        bool allowed = false;
-        bool vendorFavored = false;
-        vendorFlags(launcher, family.vendor, allowed, vendorFavored);
-        bool wanted = kindWanted(launcher, family);
-        if (!(launcher.favorMode || wanted) || !(allowed || vendorFavored)) continue;
-        searchFamily(launcher, family, access, wanted && vendorFavored, list);
+bool policyAdmits(const Launcher& launcher, RuntimeKind kind, RuntimeVendor vendor, bool& favored) {
+    bool allowed = false;
+    bool vendorFavored = false;
+    switch (vendor) {
+    case RuntimeVendor::JavaSoft:
+        allowed = launcher.javaSoftAllowed;
+        vendorFavored = launcher.javaSoftFavored;
+        break;
+    case RuntimeVendor::JRockit:
+        allowed = launcher.jrockitAllowed;
+        vendorFavored = launcher.jrockitFavored;
+        break;
+    case RuntimeVendor::Ibm:
+        allowed = launcher.ibmAllowed;
+        vendorFavored = launcher.ibmFavored;
+        break;
     }
+    bool wanted = kind == RuntimeKind::Jdk ? launcher.jdkWanted : launcher.jreWanted;
+    favored = wanted && vendorFavored;
+    return (launcher.favorMode || wanted) && (allowed || vendorFavored);
+}
+
+bool admitsVersion(const Launcher& launcher, const JavaVersion& version) {
+    if (isUnboundedVersion(launcher.maxJavaVersion))
+        return compareJavaVersions(version, launcher.minJavaVersion) >= 0;
+    return isWithinBounds(version, launcher.minJavaVersion, launcher.maxJavaVersion);
+}
+
+bool admitsUnknownVersion(const Launcher& launcher) {
+    return compareJavaVersions(launcher.minJavaVersion, JavaVersion()) == 0 &&
+           isUnboundedVersion(launcher.maxJavaVersion);
+}
+
+std::vector<JreCandidate> searchRegistry(const Launcher& launcher, bool otherArchitecture) {
+    std::vector<JreCandidate> list;
+    REGSAM access = runtimeRegistryAccess(otherArchitecture);
+    for (const RegistryFamily& family : kRegistryFamilies) {
+        bool favored = false;
+        if (policyAdmits(launcher, family.kind, family.vendor, favored))
+            searchFamily(launcher, family, access, favored, list);
+    }
+    if (launcher.modernRuntimes) searchModernRuntimes(launcher, otherArchitecture, list);
     return list;
 }
 

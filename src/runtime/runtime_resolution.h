@@ -13,6 +13,7 @@ struct JreCandidate {
     std::string home;  // ends in a backslash; a JDK's "jre\" folder
     bool serverVm = false;
     bool favored = false;
+    bool versioned = true;  // false: neither a release file nor a key name gave a version
 };
 
 enum class RuntimeKind { Jdk, Jre };
@@ -34,9 +35,17 @@ struct RuntimeResolutionSteps {
 };
 bool resolveRuntimeWith(Launcher& launcher, const RuntimeResolutionSteps& steps);
 
-// Candidates of the registry families the policy admits, in search order; view64 reads the 64-bit view.
-std::vector<JreCandidate> searchRegistry(const Launcher& launcher, bool view64);
-// Stable: favoured first (with favorMode), server first (with FavorServer), then the higher version.
+// Candidates of the registry families the policy admits, in search order, then those of the modern
+// sources; otherArchitecture collects the runtimes only a paired program can host.
+std::vector<JreCandidate> searchRegistry(const Launcher& launcher, bool otherArchitecture);
+// Whether the policy searches runtimes of this kind and vendor; favored tells whether it favours them.
+bool policyAdmits(const Launcher& launcher, RuntimeKind kind, RuntimeVendor vendor, bool& favored);
+// Within "Minimum Version" and "Maximum Version"; an unbounded maximum admits all from the minimum.
+bool admitsVersion(const Launcher& launcher, const JavaVersion& version);
+// Neither bound given (or both "any"): only then is a runtime of unknown version acceptable.
+bool admitsUnknownVersion(const Launcher& launcher);
+// Stable: versioned first, favoured first (with favorMode), server first (with FavorServer), then the
+// higher version.
 void rankCandidates(const Launcher& launcher, std::vector<JreCandidate>& list);
 // Ranks the list and takes the first match of the preferred versions, else the best; false when empty.
 bool chooseCandidate(const Launcher& launcher, std::vector<JreCandidate>& list, JreCandidate& chosen);

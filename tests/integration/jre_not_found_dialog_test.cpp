@@ -206,7 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BrowseCase{"empty", "", "", false},
                       BrowseCase{"onlyUnderJre", "", "jre\\bin\\client\\jvm.dll", false},
                       BrowseCase{"serverWithClientOnly", "server", "bin\\client\\jvm.dll", false},
-                      BrowseCase{"serverWithServer", "server", "bin\\server\\jvm.dll", true}),
+                      BrowseCase{"serverWithServer", "server", "bin\\server\\jvm.dll", true},
+                      // A JDK 9 or later: no jre\ folder, often only the server VM.
+                      BrowseCase{"jdk9ServerOnly", "", "bin\\server\\jvm.dll", true}),
     [](const ::testing::TestParamInfo<BrowseCase>& info) { return std::string(info.param.name); });
 
 TEST(Browse, AnUnsuitableFolderAfterASuitableOneDisablesOkAgain) {

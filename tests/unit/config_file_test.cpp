@@ -132,6 +132,27 @@ TEST_F(ConfigFileTest, ServiceIsExactLowerCase) {
     EXPECT_TRUE(launcher.isService);
 }
 
+struct ModernRuntimesCase {
+    const char* line;  // of section "Java Runtime Environment"
+    bool searched;
+};
+
+class ModernRuntimesSetting : public ConfigFileTest, public ::testing::WithParamInterface<ModernRuntimesCase> {};
+
+TEST_P(ModernRuntimesSetting, OnlyNoInAnyCaseTurnsTheModernSourcesOff) {
+    fixture.write("app.ini", std::string("[Java Runtime Environment]\nMain Class=M\n") + GetParam().line + "\n");
+    Launcher launcher;
+    ASSERT_TRUE(readSettingsFrom(launcher, ini));
+    EXPECT_EQ(launcher.modernRuntimes, GetParam().searched);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ModernRuntimesSetting,
+                         ::testing::Values(ModernRuntimesCase{"", true}, ModernRuntimesCase{"Modern Runtimes=No", false},
+                                           ModernRuntimesCase{"Modern Runtimes=nO", false},
+                                           ModernRuntimesCase{"Modern Runtimes=Yes", true},
+                                           ModernRuntimesCase{"Modern Runtimes=", true},
+                                           ModernRuntimesCase{"Modern Runtimes=None", true}));
+
 struct ConfigPathCase {
     const char* program;
     const char* expected;  // null: no configuration path

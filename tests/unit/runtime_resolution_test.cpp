@@ -26,6 +26,12 @@ JreCandidate candidate(const char* version, bool serverVm, bool favored, const c
     return c;
 }
 
+JreCandidate unversioned(bool favored, const char* home) {
+    JreCandidate c = candidate("", false, favored, home);
+    c.versioned = false;
+    return c;
+}
+
 std::vector<std::string> homesOf(const std::vector<JreCandidate>& list) {
     std::vector<std::string> homes;
     for (const JreCandidate& entry : list) homes.push_back(entry.home);
@@ -86,6 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
                  JvmType::FavorServer,
                  {candidate("1.7", true, false, "a"), candidate("1.5", false, true, "b")},
                  {"b", "a"}},
+        RankCase{"unversionedAfterEveryVersioned",
+                 true,
+                 JvmType::FavorServer,
+                 {unversioned(true, "a"), candidate("1.5", false, false, "b"), unversioned(false, "c"),
+                  candidate("1.4", true, true, "d")},
+                 {"d", "b", "a", "c"}},
         RankCase{"equalVersionsKeepTheirOrder",
                  true,
                  JvmType::Default,
@@ -142,6 +154,7 @@ const char kJre[] = "Software\\JavaSoft\\Java Runtime Environment\\";
 const char kJrockitJre[] = "Software\\JRockit\\Java Runtime Environment\\";
 const char kJrockitJdk[] = "Software\\JRockit\\Java Development Kit\\";
 const char kIbmJre[] = "Software\\IBM\\Java2 Runtime Environment\\";
+const char kLoopKey[] = "SOFTWARE\\Eclipse Foundation\\loop";
 
 // What the last step of the resolution would ask the user: here, cancelled.
 int askedUser = 0;
@@ -190,21 +203,48 @@ protected:
         clearRegistry();
         askedUser = 0;
         privateProgramFolder.clear();
+        savedPath_ = environment("Path");
+        SetEnvironmentVariableA("JAVA_HOME", nullptr);
     }
 
     void TearDown() override {
         if (held_) clearRegistry();
         privateProgramFolder.clear();
+        SetEnvironmentVariableA("JAVA_HOME", nullptr);
+        SetEnvironmentVariableA("Path", savedPath_.c_str());
     }
 
+    static std::string environment(const char* name) {
+        char value[32767];
+        DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+        return length < sizeof value ? std::string(value, length) : std::string();
+    }
+
+    // Every vendor key that a search reads, machine-wide in both views and per user.
     static void clearRegistry() {
-        for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
-            UniqueKey software;
-            if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_ALL_ACCESS | view, software.put()) !=
-                ERROR_SUCCESS)
-                continue;
-            for (const char* vendor : {"JavaSoft", "JRockit", "IBM"}) RegDeleteTreeA(software.get(), vendor);
+        deleteLoop();
+        const char* vendors[] = {"JavaSoft", "JRockit", "IBM", "Eclipse Adoptium", "Eclipse Foundation",
+                                 "AdoptOpenJDK", "Microsoft\\JDK", "Azul Systems", "BellSoft", "Amazon Corretto",
+                                 "Semeru", "SapMachine", "GraalVM"};
+        for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+            for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+                UniqueKey software;
+                if (RegOpenKeyExA(hive, "Software", 0, KEY_ALL_ACCESS | view, software.put()) != ERROR_SUCCESS)
+                    continue;
+                for (const char* vendor : vendors) RegDeleteTreeA(software.get(), vendor);
+            }
         }
+    }
+
+    // The linked key of the loop test goes first: deleting a tree would follow the link.
+    static void deleteLoop() {
+        typedef LONG(WINAPI * DeleteKey)(HANDLE);
+        DeleteKey deleteKey = reinterpret_cast<DeleteKey>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtDeleteKey")));
+        UniqueKey link;
+        if (deleteKey && RegOpenKeyExA(HKEY_LOCAL_MACHINE, kLoopKey, REG_OPTION_OPEN_LINK,
+                                       KEY_ALL_ACCESS | KEY_WOW64_32KEY, link.put()) == ERROR_SUCCESS)
+            deleteKey(link.get());
     }
 
     // A subkey of family naming a runtime; javaHome null leaves the value out.
@@ -235,8 +275,23 @@ protected:
         return home;
     }
 
+    // A string value under hive\path, created in the default view or the other architecture's.
+    void addValue(HKEY hive, const std::string& path, const char* name, const std::string& text,
+                  bool otherView = false) {
+        UniqueKey key;
+        ASSERT_EQ(RegCreateKeyExA(hive, path.c_str(), 0, nullptr, 0,
+                                  KEY_WRITE | (otherView ? KEY_WOW64_64KEY : KEY_WOW64_32KEY), nullptr, key.put(),
+                                  nullptr),
+                  ERROR_SUCCESS)
+            << path;
+        ASSERT_EQ(RegSetValueExA(key.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                                 DWORD(text.size() + 1)),
+                  ERROR_SUCCESS);
+    }
+
     uia::Fixture files_;
     UniqueHeldMutex held_;
+    std::string savedPath_;
 };
 
 TEST_F(JavaRegistry, DefaultsPreferTheNewestAndTheJdkAtEqualVersion) {
@@ -474,5 +529,339 @@ TEST_F(JavaRegistry, NothingFoundLeavesTheChoiceToTheUser) {
     EXPECT_EQ(askedUser, 1);
     EXPECT_EQ(launcher.jvmLibraryPath, "");
 }
+
+// ---- Today's runtimes: the installers' own registry roots, JAVA_HOME and the Path.
+
+const HKEY kMachine = HKEY_LOCAL_MACHINE;
+const HKEY kUser = HKEY_CURRENT_USER;
+
+std::string javaVersion(const char* version) { return std::string("JAVA_VERSION=\"") + version + "\"\n"; }
+
+// A JDK 9 or later home: its VMs in its own bin folder, a release file (none when empty) and, for a
+// JDK, bin\javac.exe. Returns the home with a backslash.
+std::string makeModernHome(const uia::Fixture& fixture, const std::string& relative, const std::string& release,
+                           bool jdk = true) {
+    std::string home = makeRuntime(fixture, relative, {"server"});
+    if (!release.empty()) fixture.write(relative + "\\release", release);
+    if (jdk) fixture.write(relative + "\\bin\\javac.exe", "javac");
+    return home;
+}
+
+// The same with a server library whose PE header names the x64 machine.
+std::string makeX64Home(const uia::Fixture& fixture, const std::string& relative, const std::string& release) {
+    std::string image(0x100, '\0');
+    image[0] = 'M';
+    image[1] = 'Z';
+    image[0x3C] = 0x40;
+    image.replace(0x40, 4, std::string("PE\0\0", 4));
+    image[0x44] = 0x64;
+    image[0x45] = static_cast<char>(0x86);
+    fixture.write(relative + "\\bin\\server\\jvm.dll", image);
+    fixture.write(relative + "\\release", release);
+    return fixture.path(relative + "\\");
+}
+
+std::string withoutBackslash(const std::string& home) { return home.substr(0, home.size() - 1); }
+
+struct RootEntry {
+    HKEY hive;
+    const char* key;
+    const char* value;
+    const char* version;  // in the home's release file
+};
+
+// One entry a root, the layouts and value names their installers write, at depths 1 to 5.
+const RootEntry kRootEntries[] = {
+    {kMachine, "SOFTWARE\\JavaSoft\\JDK\\17.0.2", "JavaHome", "17.0.2"},
+    {kMachine, "SOFTWARE\\JavaSoft\\JRE\\21", "JavaHome", "21.0.1"},
+    {kMachine, "SOFTWARE\\Eclipse Adoptium\\JDK\\17.0.14.7\\hotspot\\MSI", "Path", "17.0.14"},
+    {kMachine, "SOFTWARE\\Eclipse Foundation\\JDK\\11.0.22.7\\hotspot\\MSI", "Path", "11.0.22"},
+    {kMachine, "SOFTWARE\\AdoptOpenJDK\\JRE\\8.0.412.8\\openj9\\MSI", "Path", "1.8.0_412"},
+    {kMachine, "SOFTWARE\\Microsoft\\JDK\\21.0.6.7\\hotspot\\MSI", "Path", "21.0.6"},
+    {kMachine, "SOFTWARE\\Azul Systems\\Zulu\\zulu-17", "InstallationPath", "17.0.13"},
+    {kMachine, "SOFTWARE\\BellSoft\\Liberica\\JDK 17", "InstallationPath", "17.0.12"},
+    {kMachine, "SOFTWARE\\Amazon Corretto\\JDK\\17.0.14.7.1", "JavaHome", "17.0.14"},
+    {kMachine, "SOFTWARE\\Semeru\\JDK\\17.0.14+7\\openj9\\MSI", "Path", "17.0.14"},
+    {kMachine, "SOFTWARE\\IBM\\Semeru\\JRE\\11", "InstallationPath", "11.0.26"},
+    {kMachine, "SOFTWARE\\SapMachine\\JDK\\21", "JavaHome", "21.0.6"},
+    {kMachine, "SOFTWARE\\GraalVM\\a\\b\\c\\d\\e", "JavaHome", "23.0.2"},
+    {kUser, "SOFTWARE\\Eclipse Adoptium\\JRE\\21.0.6.7\\hotspot\\MSI", "Path", "21.0.6"},
+    {kUser, "SOFTWARE\\Azul Systems\\Zulu\\zulu-11", "InstallationPath", "11.0.26"},
+};
+
+TEST_F(JavaRegistry, ModernRootsAreWalkedMachineWideThenPerUser) {
+    std::vector<std::string> homes;
+    int index = 0;
+    for (const RootEntry& entry : kRootEntries) {
+        std::string home = makeModernHome(files_, "r" + std::to_string(index), javaVersion(entry.version));
+        // Stored with and without the closing backslash by turns.
+        addValue(entry.hive, entry.key, entry.value, index++ % 2 ? home : withoutBackslash(home));
+        homes.push_back(home);
+    }
+    Launcher launcher;
+    applyPolicy(launcher, "", "any");
+    std::vector<JreCandidate> list = searchRegistry(launcher, false);
+    ASSERT_EQ(homesOf(list), homes);
+    for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list[i].version, parsed(kRootEntries[i].version)) << kRootEntries[i].key;
+        EXPECT_TRUE(list[i].serverVm);
+    }
+    launcher.modernRuntimes = false;
+    EXPECT_TRUE(searchRegistry(launcher, false).empty());
+}
+
+TEST_F(JavaRegistry, ModernRuntimesOfTheOtherArchitectureAreOnlyForThePairedProgram) {
+    // Machine-wide in the other view; per user and in JAVA_HOME told apart by the library's machine.
+    std::string machine = makeModernHome(files_, "hklm64", javaVersion("21.0.6"));
+    addValue(kMachine, "SOFTWARE\\Microsoft\\JDK\\21.0.6.7\\hotspot\\MSI", "Path", machine, true);
+    std::string perUser = makeX64Home(files_, "hkcu64", javaVersion("17.0.14"));
+    addValue(kUser, "SOFTWARE\\Eclipse Adoptium\\JDK\\17.0.14.7\\hotspot\\MSI", "Path", perUser, true);
+    std::string fromEnvironment = makeX64Home(files_, "env64", javaVersion("11.0.26"));
+    SetEnvironmentVariableA("JAVA_HOME", fromEnvironment.c_str());
+    {
+        Launcher launcher;
+        applyPolicy(launcher, "", "");
+        EXPECT_TRUE(searchRegistry(launcher, false).empty());
+        EXPECT_EQ(homesOf(searchRegistry(launcher, true)),
+                  (std::vector<std::string>{machine, perUser, fromEnvironment}));
+        EXPECT_FALSE(resolve(launcher));
+        EXPECT_EQ(askedUser, 1);
+    }
+    Launcher launcher;
+    applyPolicy(launcher, "", "");
+    launcher.pairProduct = files_.path("App64.exe");
+    ASSERT_TRUE(resolve(launcher));
+    EXPECT_TRUE(launcher.runPairProduct);
+    EXPECT_EQ(launcher.jvmLibraryPath, machine + "bin\\server\\jvm.dll");
+}
+
+TEST_F(JavaRegistry, ModernVersionsComeFromTheReleaseFileElseFromTheKeyName) {
+    std::string fromRelease = makeModernHome(files_, "release", javaVersion("17.0.14"));
+    addValue(kMachine, "SOFTWARE\\JavaSoft\\JDK\\17.0.2", "JavaHome", fromRelease);
+    std::string fromKey = makeModernHome(files_, "key", "");
+    addValue(kMachine, "SOFTWARE\\Eclipse Adoptium\\JDK\\11.0.22.7\\hotspot\\MSI", "Path", fromKey);
+    std::string malformed = makeModernHome(files_, "malformed", "JAVA_VERSION=\"twenty-one\"\n");
+    addValue(kMachine, "SOFTWARE\\Azul Systems\\Zulu\\zulu-21", "InstallationPath", malformed);
+    std::string unknown = makeModernHome(files_, "unknown", "");
+    addValue(kMachine, "SOFTWARE\\SapMachine\\JDK\\current", "JavaHome", unknown);
+    {
+        Launcher launcher;
+        applyPolicy(launcher, "", "");
+        std::vector<JreCandidate> list = searchRegistry(launcher, false);
+        ASSERT_EQ(homesOf(list), (std::vector<std::string>{fromRelease, fromKey, malformed, unknown}));
+        EXPECT_EQ(list[0].version, parsed("17.0.14"));
+        EXPECT_EQ(list[1].version, parsed("11.0.22.7"));
+        EXPECT_EQ(list[2].version, parsed("21"));
+        EXPECT_FALSE(list[3].versioned);
+        rankCandidates(launcher, list);
+        EXPECT_EQ(homesOf(list), (std::vector<std::string>{malformed, fromRelease, fromKey, unknown}));
+    }
+    // A runtime of unknown version is offered only while neither bound is given.
+    for (const char* bounds : {"min", "max"}) {
+        Launcher launcher;
+        applyBounds(launcher, bounds == std::string("min") ? "1.6" : "", bounds == std::string("max") ? "99" : "");
+        EXPECT_EQ(homesOf(searchRegistry(launcher, false)),
+                  (std::vector<std::string>{fromRelease, fromKey, malformed}))
+            << bounds;
+    }
+}
+
+TEST_F(JavaRegistry, JavaHomeAndThePathComeAfterTheRegistryInTheirOrder) {
+    std::string registered = makeModernHome(files_, "registered", javaVersion("11.0.26"));
+    addValue(kMachine, "SOFTWARE\\Microsoft\\JDK\\11.0.26.4\\hotspot\\MSI", "Path", registered);
+    std::string javaHome = makeModernHome(files_, "javahome", javaVersion("17.0.14"), false);
+    SetEnvironmentVariableA("JAVA_HOME", ("\"" + javaHome + "\"").c_str());
+    std::string onPath = makeModernHome(files_, "onpath", javaVersion("21.0.6"));
+    files_.write("onpath\\bin\\java.exe", "java");
+    files_.write("novm\\bin\\java.exe", "java");  // a java.exe whose home holds no VM
+    makeModernHome(files_, "wrapper", javaVersion("23"));
+    files_.write("wrapper\\javapath\\java.exe", "java");  // not in a bin folder: a wrapper, not a home's
+    std::string path = files_.path("novm\\bin") + ";;" + files_.path("missing") + ";" + files_.path("wrapper\\javapath") +
+                       ";\"" + files_.path("onpath\\BIN\\") + "\";" + savedPath_;
+    SetEnvironmentVariableA("Path", path.c_str());
+    {
+        Launcher launcher;
+        applyPolicy(launcher, "", "");
+        EXPECT_EQ(homesOf(searchRegistry(launcher, false)), (std::vector<std::string>{registered, javaHome, onPath}));
+    }
+    {
+        Launcher launcher;
+        applyPolicy(launcher, "", "");
+        ASSERT_TRUE(resolve(launcher));
+        EXPECT_EQ(launcher.jvmLibraryPath, onPath + "bin\\server\\jvm.dll");
+        EXPECT_EQ(launcher.selectedJavaVersion, parsed("21.0.6"));
+    }
+    // Relative folders would name runtimes of whatever the current directory is: none is taken.
+    char current[MAX_PATH];
+    DWORD length = GetCurrentDirectoryA(MAX_PATH, current);
+    ASSERT_TRUE(length > 0 && length < MAX_PATH);
+    ASSERT_TRUE(SetCurrentDirectoryA(files_.dir().c_str()));
+    SetEnvironmentVariableA("JAVA_HOME", "onpath");
+    SetEnvironmentVariableA("Path", ("onpath\\bin;.\\onpath\\bin;" + savedPath_).c_str());
+    Launcher launcher;
+    applyPolicy(launcher, "", "");
+    std::vector<JreCandidate> list = searchRegistry(launcher, false);
+    SetCurrentDirectoryA(current);
+    EXPECT_EQ(homesOf(list), std::vector<std::string>{registered});
+}
+
+TEST_F(JavaRegistry, AHomeFoundTwiceCountsOnce) {
+    std::string home = makeModernHome(files_, "Jdk17", javaVersion("17.0.14"));
+    std::string shouted = withoutBackslash(home);
+    CharUpperA(&shouted[0]);
+    add(kJdk, "17.0.14", withoutBackslash(home));  // a JDK 9 or later in the old family: no jre\ folder
+    addValue(kMachine, "SOFTWARE\\JavaSoft\\JDK\\17.0.14", "JavaHome", shouted);
+    addValue(kUser, "SOFTWARE\\Eclipse Adoptium\\JDK\\17.0.14.7\\hotspot\\MSI", "Path", home);
+    addValue(kUser, "SOFTWARE\\Eclipse Adoptium\\JDK\\17.0.14.7\\hotspot\\MSI", "InstallationPath", home);
+    SetEnvironmentVariableA("JAVA_HOME", (home + ".\\bin\\..").c_str());
+    files_.write("Jdk17\\bin\\java.exe", "java");
+    SetEnvironmentVariableA("Path", (home + "bin;" + savedPath_).c_str());
+    Launcher launcher;
+    applyPolicy(launcher, "", "");
+    std::vector<JreCandidate> list = searchRegistry(launcher, false);
+    ASSERT_EQ(homesOf(list), std::vector<std::string>{home});
+    EXPECT_EQ(list[0].version, parsed("17.0.14"));
+    EXPECT_TRUE(list[0].favored);
+}
+
+struct ModernPolicyCase {
+    const char* name;
+    const char* source;
+    const char* provider;
+    const char* minimum;
+    const char* maximum;
+    std::vector<const char*> found;  // folders, in collection order
+    const char* chosen;
+};
+
+class ModernRegistryPolicy : public JavaRegistry, public ::testing::WithParamInterface<ModernPolicyCase> {};
+
+TEST_P(ModernRegistryPolicy, AppliesBoundsJvmSourceAndVmProvider) {
+    const ModernPolicyCase& c = GetParam();
+    addValue(kMachine, "SOFTWARE\\Eclipse Adoptium\\JDK\\17.0.14.7\\hotspot\\MSI", "Path",
+             makeModernHome(files_, "jdk17", javaVersion("17.0.14")));
+    addValue(kMachine, "SOFTWARE\\Eclipse Adoptium\\JRE\\21.0.6.7\\hotspot\\MSI", "Path",
+             makeModernHome(files_, "jre21", javaVersion("21.0.6"), false));
+    // OpenJ9 told by the release file, and by the key alone.
+    addValue(kMachine, "SOFTWARE\\BellSoft\\JDK\\17", "JavaHome",
+             makeModernHome(files_, "j9", "IMPLEMENTOR=\"Eclipse OpenJ9\"\n" + javaVersion("17.0.10")));
+    addValue(kMachine, "SOFTWARE\\Semeru\\JRE\\11.0.26.4\\openj9\\MSI", "Path",
+             makeModernHome(files_, "ibm11", javaVersion("11.0.26"), false));
+    SelectionPolicyTexts texts;
+    texts.minimumVersion = c.minimum;
+    texts.maximumVersion = c.maximum;
+    texts.jvmSource = c.source;
+    texts.vmProvider = c.provider;
+    Launcher launcher;
+    applySelectionPolicy(launcher, texts);
+    std::vector<std::string> expected;
+    for (const char* folder : c.found) expected.push_back(files_.path(std::string(folder) + "\\"));
+    EXPECT_EQ(homesOf(searchRegistry(launcher, false)), expected);
+    ASSERT_TRUE(resolve(launcher));
+    EXPECT_EQ(launcher.jvmLibraryPath, files_.path(std::string(c.chosen) + "\\bin\\server\\jvm.dll"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ModernRegistryPolicy,
+    ::testing::Values(ModernPolicyCase{"defaults", "", "", "", "", {"jdk17", "jre21"}, "jre21"},
+                      ModernPolicyCase{"favorJdk", "favor_JDK", "", "", "", {"jdk17", "jre21"}, "jdk17"},
+                      ModernPolicyCase{"onlyJre", "only_JRE", "any", "", "", {"jre21", "ibm11"}, "jre21"},
+                      ModernPolicyCase{"onlyJdk", "only_JDK", "any", "", "", {"jdk17", "j9"}, "jdk17"},
+                      ModernPolicyCase{"ibm", "", "ibm", "", "", {"j9", "ibm11"}, "j9"},
+                      ModernPolicyCase{"favorIbm", "", "favor_ibm", "", "", {"jdk17", "jre21", "j9", "ibm11"}, "j9"},
+                      ModernPolicyCase{"bounds", "", "any", "17", "17", {"jdk17", "j9"}, "jdk17"}),
+    [](const ::testing::TestParamInfo<ModernPolicyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(JavaRegistry, WithoutModernRuntimesOnlyTheFamiliesAreSearched) {
+    std::string family = addRuntime(kJdk, "1.8.0_412", "jdk8", {"client"});
+    std::string jdk17 = makeModernHome(files_, "jdk17", javaVersion("17.0.14"));
+    add(kJdk, "17.0.14", withoutBackslash(jdk17));
+    std::string modern = makeModernHome(files_, "adoptium", javaVersion("21.0.6"));
+    addValue(kMachine, "SOFTWARE\\Eclipse Adoptium\\JDK\\21.0.6.7\\hotspot\\MSI", "Path", modern);
+    std::string javaHome = makeModernHome(files_, "javahome", javaVersion("23"));
+    SetEnvironmentVariableA("JAVA_HOME", javaHome.c_str());
+    Launcher launcher;
+    applyPolicy(launcher, "", "");
+    EXPECT_EQ(homesOf(searchRegistry(launcher, false)), (std::vector<std::string>{family, jdk17, modern, javaHome}));
+    launcher.modernRuntimes = false;
+    EXPECT_EQ(homesOf(searchRegistry(launcher, false)), std::vector<std::string>{family});
+    ASSERT_TRUE(resolve(launcher));
+    EXPECT_EQ(launcher.jvmLibraryPath, family + "bin\\client\\jvm.dll");
+}
+
+TEST_F(JavaRegistry, AtEqualRankTheOldFamiliesComeFirst) {
+    std::string modern = makeModernHome(files_, "adoptium", javaVersion("17.0.14"));
+    addValue(kMachine, "SOFTWARE\\Eclipse Adoptium\\JRE\\17.0.14.7\\hotspot\\MSI", "Path", modern);
+    std::string family = addRuntime(kJre, "17.0.14", "oracle", {"server"});
+    Launcher launcher;
+    applyPolicy(launcher, "", "");
+    ASSERT_TRUE(resolve(launcher));
+    EXPECT_EQ(launcher.jvmLibraryPath, family + "bin\\server\\jvm.dll");
+}
+
+// A key of the 32-bit view linked to its own parent, so that every level below it is the same key.
+void makeLoop() {
+    BOOL wow64 = FALSE;
+    IsWow64Process(GetCurrentProcess(), &wow64);
+    std::wstring target = std::wstring(L"\\Registry\\Machine\\Software\\") + (wow64 ? L"Wow6432Node\\" : L"") +
+                          L"Eclipse Foundation";
+    UniqueKey link;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kLoopKey, 0, nullptr, REG_OPTION_CREATE_LINK,
+                              KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, link.put(), nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(link.get(), L"SymbolicLinkValue", 0, REG_LINK,
+                             reinterpret_cast<const BYTE*>(target.c_str()), DWORD(target.size() * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    UniqueKey looped;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(kLoopKey) + "\\loop\\loop\\loop").c_str(), 0,
+                            KEY_READ | KEY_WOW64_32KEY, looped.put()),
+              ERROR_SUCCESS);
+}
+
+TEST_F(JavaRegistry, BrokenModernSourcesGiveNoCandidateAndTheWalkEnds) {
+    // A release file that tells no version, under key names that tell none either.
+    std::string garbled = makeModernHome(files_, "garbled", std::string("\xff\xfe\0JAVA_VERSION=\"17", 19));
+    addValue(kMachine, "SOFTWARE\\SapMachine\\JDK\\latest", "JavaHome", garbled);
+    addValue(kMachine, "SOFTWARE\\Eclipse Adoptium\\JDK\\17.0.14.7\\hotspot\\MSI", "Path", files_.path("missing"));
+    addValue(kMachine, "SOFTWARE\\Microsoft\\JDK\\17.0.14.7\\hotspot\\MSI", "Path", "");
+    // Below the deepest level walked.
+    addValue(kMachine, "SOFTWARE\\GraalVM\\a\\b\\c\\d\\e\\f", "JavaHome",
+             makeModernHome(files_, "deep", javaVersion("17.0.14")));
+    makeLoop();
+    {
+        Launcher launcher;
+        applyBounds(launcher, "1.6", "");
+        EXPECT_TRUE(searchRegistry(launcher, false).empty());
+    }
+    Launcher launcher;
+    applyPolicy(launcher, "", "");
+    std::vector<JreCandidate> list = searchRegistry(launcher, false);
+    ASSERT_EQ(homesOf(list), std::vector<std::string>{garbled});
+    EXPECT_FALSE(list[0].versioned);
+}
+
+// A JDK 9 or later home, bin\java.dll and bin\server\jvm.dll only, from each place that takes a home.
+class Jdk9HomeFrom : public JavaRegistry, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Jdk9HomeFrom, IsAcceptedForEveryJvmType) {
+    std::string place = GetParam();
+    std::string home = makeModernHome(files_, "app\\jre", javaVersion("17.0.14"));
+    files_.write("app\\jre\\bin\\java.dll", "java");
+    if (place == "privateJre") privateProgramFolder = files_.path("app\\");
+    if (place == "jdkFamily") add(kJdk, "17.0.14", withoutBackslash(home));
+    if (place == "modernRoot")
+        addValue(kMachine, "SOFTWARE\\Eclipse Adoptium\\JDK\\17.0.14.7\\hotspot\\MSI", "Path", home);
+    for (const char* type : {"", "favor_server", "server"}) {
+        Launcher launcher;
+        applyPolicy(launcher, "", "", type);
+        if (place == "savedFolder") launcher.jrePath = withoutBackslash(home);
+        ASSERT_TRUE(resolve(launcher)) << type;
+        EXPECT_EQ(launcher.jvmLibraryPath, home + "bin\\server\\jvm.dll") << type;
+    }
+    EXPECT_EQ(askedUser, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, Jdk9HomeFrom,
+                         ::testing::Values("savedFolder", "privateJre", "jdkFamily", "modernRoot"));
 
 }  // namespace

@@ -1,0 +1,217 @@
+#include "runtime/modern_runtimes.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/launcher.h"
+#include "app/owned_resource.h"
+#include "app/paths.h"
+#include "app/text.h"
+#include "runtime/jvm_library.h"
+#include "runtime/registry_view.h"
+#include "runtime/release_file.h"
+
+namespace {
+
+// The keys today's installers register their runtimes under, a line per root. Layouts differ by
+// vendor and release, so each root is walked rather than read in one vendor's shape.
+const char* const kModernRoots[] = {
+    "SOFTWARE\\JavaSoft\\JDK",  // Oracle, Red Hat, Corretto 9 and later: <version>, JavaHome
+    "SOFTWARE\\JavaSoft\\JRE",
+    "SOFTWARE\\Eclipse Adoptium",  // <JDK|JRE>\<version>\<hotspot|openj9>\MSI, Path
+    "SOFTWARE\\Eclipse Foundation",
+    "SOFTWARE\\AdoptOpenJDK",
+    "SOFTWARE\\Microsoft\\JDK",  // <version>\hotspot\MSI, Path
+    "SOFTWARE\\Azul Systems",    // Zulu\zulu-<n>, InstallationPath
+    "SOFTWARE\\BellSoft",
+    "SOFTWARE\\Amazon Corretto",
+    "SOFTWARE\\Semeru",
+    "SOFTWARE\\IBM\\Semeru",
+    "SOFTWARE\\SapMachine",
+    "SOFTWARE\\GraalVM",
+};
+
+// Machine-wide installs first, then per-user ones. The per-user keys are one for both views, so
+// the runtimes found there are told apart by their library's machine.
+struct Hive {
+    HKEY key;
+    bool sharedByViews;
+};
+const Hive kHives[] = {{HKEY_LOCAL_MACHINE, false}, {HKEY_CURRENT_USER, true}};
+
+// String values that name a runtime's home.
+const char* const kHomeValues[] = {"JavaHome", "Path", "InstallationPath"};
+
+// Deep enough for <kind>\<version>\<vm>\MSI below a root; a loop of linked keys ends here too.
+const int kMaxDepth = 5;
+
+// What a source tells about a folder before the folder is looked at.
+struct Origin {
+    std::string key;  // the registry key that named it; empty for the environment
+    JavaVersion keyVersion;  // of the nearest key name that reads as a version
+    bool keyVersioned = false;
+    bool testMachine = false;  // the source has no views: the library's machine decides
+};
+
+struct ModernSearch {
+    const Launcher& launcher;
+    bool otherArchitecture;
+    std::vector<JreCandidate>& list;
+    std::vector<std::string> seen;  // folders already looked at
+};
+
+std::string unquoted(const std::string& text) {
+    if (text.size() >= 2 && text[0] == '"' && text[text.size() - 1] == '"') return text.substr(1, text.size() - 2);
+    return text;
+}
+
+// A drive-letter or UNC path: a relative one would name a folder of the current directory, which
+// may be any folder the user opened a document from.
+bool isAbsolute(const std::string& path) {
+    const char* p = path.c_str();
+    bool letter = (p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z');
+    if (letter && p[1] == ':' && (p[2] == '\\' || p[2] == '/')) return true;
+    return (p[0] == '\\' || p[0] == '/') && (p[1] == '\\' || p[1] == '/');
+}
+
+// The full path of an absolute folder, ending in a backslash; empty for a relative one or when none
+// can be formed.
+std::string normalisedFolder(const std::string& folder) {
+    if (!isAbsolute(folder)) return std::string();
+    char full[MAX_PATH];
+    DWORD length = GetFullPathNameA(folder.c_str(), MAX_PATH, full, nullptr);
+    if (length == 0 || length >= MAX_PATH) return std::string();
+    return withTrailingBackslash(full);
+}
+
+bool sameFolder(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
+
+bool namesOpenJ9(const std::string& text) {
+    return containsAnyCase(text.c_str(), "openj9") || containsAnyCase(text.c_str(), "semeru");
+}
+
+bool readEnvironment(const char* name, std::string& value) {
+    DWORD size = GetEnvironmentVariableA(name, nullptr, 0);
+    if (size == 0) return false;
+    std::string buffer(size, '\0');
+    DWORD length = GetEnvironmentVariableA(name, &buffer[0], size);
+    if (length == 0 || length >= size) return false;
+    value.assign(buffer.c_str(), length);
+    return true;
+}
+
+// Whether the policy takes the runtime, and favours it; the home is probed for javac.exe only when
+// the kind makes a difference.
+bool admitted(const Launcher& launcher, const std::string& home, RuntimeVendor vendor, bool& favored) {
+    bool jdkFavored = false;
+    bool jreFavored = false;
+    bool jdk = policyAdmits(launcher, RuntimeKind::Jdk, vendor, jdkFavored);
+    bool jre = policyAdmits(launcher, RuntimeKind::Jre, vendor, jreFavored);
+    if (jdk != jre || jdkFavored != jreFavored) {
+        bool isJdk = entryExists(home + "bin\\javac.exe");
+        favored = isJdk ? jdkFavored : jreFavored;
+        return isJdk ? jdk : jre;
+    }
+    favored = jdkFavored;
+    return jdk;
+}
+
+// A folder a source names becomes a candidate when it passes the bounds and the policy and holds a
+// JVM library of the wanted type; the same folder is looked at once. The cheap tests come first.
+void offer(ModernSearch& search, const std::string& folder, const Origin& origin) {
+    std::string home = normalisedFolder(unquoted(folder));
+    if (home.empty()) return;
+    for (const std::string& seen : search.seen)
+        if (sameFolder(seen, home)) return;
+    search.seen.push_back(home);
+
+    const Launcher& launcher = search.launcher;
+    ReleaseInfo release = readReleaseFile(home);
+    JreCandidate candidate;
+    candidate.versioned = release.versioned || origin.keyVersioned;
+    candidate.version = release.versioned ? release.version : origin.keyVersion;
+    if (candidate.versioned ? !admitsVersion(launcher, candidate.version) : !admitsUnknownVersion(launcher)) return;
+    bool openJ9 = release.openJ9 || namesOpenJ9(home) || namesOpenJ9(origin.key);
+    if (!admitted(launcher, home, openJ9 ? RuntimeVendor::Ibm : RuntimeVendor::JavaSoft, candidate.favored)) return;
+
+    // A JDK 9 or later holds its VMs in its own bin folder, an older JDK in its "jre\" folder.
+    candidate.home = home;
+    std::string library = locateJvmLibrary(home, launcher.jvmType, &candidate.serverVm);
+    if (library.empty() && entryExists(home + "jre")) {
+        candidate.home = home + "jre\\";
+        library = locateJvmLibrary(candidate.home, launcher.jvmType, &candidate.serverVm);
+    }
+    if (library.empty()) return;
+    if (origin.testMachine && isForeignJvmLibrary(library) != search.otherArchitecture) return;
+    for (const JreCandidate& found : search.list)
+        if (sameFolder(found.home, candidate.home)) return;
+    search.list.push_back(candidate);
+}
+
+void walkKey(ModernSearch& search, HKEY parent, const char* name, REGSAM access, const Origin& origin, int depth) {
+    UniqueKey key;
+    if (RegOpenKeyExA(parent, name, 0, access, key.put()) != ERROR_SUCCESS) return;
+    // Most keys on the way down hold only subkeys, the last one only values.
+    DWORD subkeys = 0;
+    DWORD values = 0;
+    if (RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
+                         nullptr, nullptr) != ERROR_SUCCESS)
+        return;
+    for (const char* value : kHomeValues) {
+        std::string folder;
+        if (values && readRegistryText(key.get(), value, true, folder)) offer(search, folder, origin);
+    }
+    if (depth == kMaxDepth) return;
+    for (DWORD index = 0; index < subkeys; ++index) {
+        char child[256];  // the longest key name and its NUL
+        DWORD length = sizeof child;
+        if (RegEnumKeyExA(key.get(), index, child, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        Origin below = origin;
+        below.key = origin.key + "\\" + child;
+        JavaVersion version;
+        if (parseJavaVersion(child, 0, version)) {
+            below.keyVersion = version;
+            below.keyVersioned = true;
+        }
+        walkKey(search, key.get(), child, access, below, depth + 1);
+    }
+}
+
+// The home of each java.exe on the Path, <home>\bin\java.exe, in Path order. Only folders named
+// "bin" are probed: a java.exe elsewhere is a wrapper, and the system folders stay untouched.
+void searchPath(ModernSearch& search, const Origin& origin) {
+    std::string path;
+    if (!readEnvironment("Path", path)) return;
+    for (const char* p = path.c_str(); *p;) {
+        const char* end = findCharacter(p, ';');
+        std::string entry = end ? std::string(p, end) : std::string(p);
+        p = end ? end + 1 : p + std::strlen(p);
+        std::string bin = normalisedFolder(unquoted(entry));
+        std::string home = folderOf(bin.substr(0, bin.empty() ? 0 : bin.size() - 1));  // before the last backslash
+        if (home.empty() || lstrcmpiA(bin.c_str() + home.size(), "bin\\") != 0) continue;
+        if (entryExists(bin + "java.exe")) offer(search, home, origin);
+    }
+}
+
+}  // namespace
+
+void searchModernRuntimes(const Launcher& launcher, bool otherArchitecture, std::vector<JreCandidate>& list) {
+    ModernSearch search{launcher, otherArchitecture, list, {}};
+    REGSAM access = runtimeRegistryAccess(otherArchitecture);
+    for (const Hive& hive : kHives) {
+        for (const char* root : kModernRoots) {
+            Origin origin;
+            origin.key = root;
+            origin.testMachine = hive.sharedByViews;
+            walkKey(search, hive.key, root, access, origin, 0);
+        }
+    }
+    Origin environment;
+    environment.testMachine = true;
+    std::string javaHome;
+    if (readEnvironment("JAVA_HOME", javaHome)) offer(search, javaHome, environment);
+    searchPath(search, environment);
+}

@@ -1,0 +1,82 @@
+#include "runtime/release_file.h"
+
+#include <windows.h>
+
+#include "app/owned_resource.h"
+
+namespace {
+
+// Release files are a few hundred bytes; a larger one is cut here and still read.
+const DWORD kMaxReleaseSize = 64 * 1024;
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalsAsciiAnyCase(const std::string& text, const char* expected) {
+    size_t i = 0;
+    for (; expected[i]; ++i)
+        if (i >= text.size() || lowerAscii(text[i]) != lowerAscii(expected[i])) return false;
+    return i == text.size();
+}
+
+std::string trimBlanks(const std::string& text) {
+    size_t begin = text.find_first_not_of(" \t\r");
+    if (begin == std::string::npos) return std::string();
+    size_t end = text.find_last_not_of(" \t\r");
+    return text.substr(begin, end - begin + 1);
+}
+
+// The value of a NAME=value line without its quotes; false for an unbalanced quote.
+bool unquote(const std::string& raw, std::string& value) {
+    value = trimBlanks(raw);
+    if (value.empty() || value[0] != '"') return true;
+    if (value.size() < 2 || value[value.size() - 1] != '"') return false;
+    value = value.substr(1, value.size() - 2);
+    return true;
+}
+
+// Only digit groups with '.', '_' or '-' between them: "17.0.14", "1.8.0_412", "21".
+bool readVersion(const std::string& value, JavaVersion& version) {
+    if (value.empty() || value[0] < '0' || value[0] > '9') return false;
+    for (char c : value)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-')) return false;
+    return parseJavaVersion(value, 0, version);
+}
+
+}  // namespace
+
+ReleaseInfo parseReleaseFile(const std::string& text) {
+    ReleaseInfo info;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        std::string name = trimBlanks(line.substr(0, equals));
+        std::string value;
+        if (!unquote(line.substr(equals + 1), value)) continue;
+        if (name == "JAVA_VERSION") {
+            JavaVersion version;
+            info.versioned = readVersion(value, version);
+            info.version = version;
+        } else if ((name == "IMPLEMENTOR" && equalsAsciiAnyCase(value, "Eclipse OpenJ9")) ||
+                   (name == "JVM_VARIANT" && equalsAsciiAnyCase(value, "OpenJ9"))) {
+            info.openJ9 = true;
+        }
+    }
+    return info;
+}
+
+ReleaseInfo readReleaseFile(const std::string& home) {
+    std::string path = home + "release";
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return ReleaseInfo();
+    std::string text(kMaxReleaseSize, '\0');
+    DWORD read = 0;
+    if (!ReadFile(file.get(), &text[0], kMaxReleaseSize, &read, nullptr)) return ReleaseInfo();
+    text.resize(read);
+    return parseReleaseFile(text);
+}
