@@ -2,9 +2,15 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 // The first c at a character boundary (double-byte characters stepped over whole), or null.
 const char* findCharacter(const char* text, char c);
 
 // The character at p has the CT_CTYPE1 type flag (C1_SPACE, C1_DIGIT, ...) in the thread locale;
 // a double-byte character has none of them.
 bool hasCharacterType(const char* p, WORD flag);
+
+// Conversions between the ANSI code page and UTF-16, any length.
+std::wstring widenText(const std::string& text);
+std::string narrowText(const std::wstring& text);

@@ -111,8 +111,8 @@ void callSecondaryMain(const ForwardRequest& request, JNIEnv* env, UINT messageI
 
 std::string channelName(const std::string& modulePath) {
     std::string name = modulePath;
-    for (char& c : name)
-        if (c == '\\') c = '_';
+    for (char* p = &name[0]; *p; p = CharNextA(p))
+        if (*p == '\\') *p = '_';
     return name;
 }
 
