@@ -19,13 +19,29 @@ std::string upper(std::string text) {
     return text;
 }
 
-// '*' and '?' as a file search understands them, case-insensitive.
+char folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// '*' and '?' as a file search understands them, case-insensitive; linear in the lengths (a star
+// retried from the last one only).
 bool matches(const char* pattern, const char* name) {
-    if (!*pattern) return !*name;
-    if (*pattern == '*') return matches(pattern + 1, name) || (*name && matches(pattern, name + 1));
-    if (!*name) return false;
-    if (*pattern != '?' && upper(std::string(1, *pattern)) != upper(std::string(1, *name))) return false;
-    return matches(pattern + 1, name + 1);
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*name) {
+        if (*pattern == '*') {
+            star = pattern++;
+            resume = name;
+        } else if (*pattern == '?' || (*pattern && folded(*pattern) == folded(*name))) {
+            ++pattern;
+            ++name;
+        } else if (star) {
+            pattern = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*') ++pattern;
+    return !*pattern;
 }
 
 struct Search {
