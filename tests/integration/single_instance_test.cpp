@@ -311,12 +311,19 @@ TEST_F(SingleInstance, QueuedStartsWithoutSecondaryMainAreEachRefused) {
     first.kill();
 }
 
-// The channel's objects as a hostile process of the session may have left them.
-struct ChannelObject {
-    UniqueHandle handle;
+// The running instance's shared block as any process of the user can map it; null block on failure.
+struct MappedBlock {
+    UniqueHandle mapping;
     UniqueView view;
     SingleInstanceBlock* block() const { return static_cast<SingleInstanceBlock*>(view.get()); }
 };
+
+MappedBlock mapBlock(const std::string& channel, DWORD access) {
+    MappedBlock mapped;
+    mapped.mapping.reset(OpenFileMappingA(access, FALSE, channel.c_str()));
+    if (mapped.mapping) mapped.view.reset(MapViewOfFile(mapped.mapping.get(), access, 0, 0, 0));
+    return mapped;
+}
 
 // A security descriptor given as SDDL text ("O:SY" makes another owner than the current user).
 struct Sddl {
@@ -346,15 +353,15 @@ TEST_P(SquattedChannel, StartRunsOnItsOwn) {
     std::string channel = channelName(app.exe);
     Sddl sddl(GetParam().sddl);
     ASSERT_NE(sddl.descriptor, nullptr);
-    ChannelObject squatted;
+    UniqueHandle squatted;
     if (std::string(GetParam().object) == "mapping") {
-        squatted.handle.reset(CreateFileMappingA(INVALID_HANDLE_VALUE, &sddl.attributes, GetParam().protection, 0,
+        squatted.reset(CreateFileMappingA(INVALID_HANDLE_VALUE, &sddl.attributes, GetParam().protection, 0,
                                                  GetParam().size, channel.c_str()));
     } else {
         // The running instance is real; the lock beside it is another user's, and held.
-        squatted.handle.reset(CreateMutexA(&sddl.attributes, TRUE, (channel + "_upr_lock").c_str()));
+        squatted.reset(CreateMutexA(&sddl.attributes, TRUE, (channel + "_upr_lock").c_str()));
     }
-    ASSERT_TRUE(squatted.handle.valid());
+    ASSERT_TRUE(squatted.valid());
     uia::Process first = uia::startLauncher(app.exe, "first");
     if (std::string(GetParam().object) == "lock") {
         ASSERT_TRUE(waitFor([&] { return mainStarted(app.log()); })) << "main never started";
@@ -395,12 +402,9 @@ TEST_F(SingleInstance, StuckRequestLockReleasesTheStartWhenTheRunningInstanceEnd
 TEST_F(SingleInstance, RewrittenHeaderNeitherMisleadsNorHangsTheRunningInstance) {
     App app = install("secondary_main=int\r\nsecondary_result=12\r\nmain_delay_ms=6000\r\n");
     uia::Process first = startFirst(app);
-    std::string channel = channelName(app.exe);
-    UniqueHandle mapping(OpenFileMappingA(FILE_MAP_WRITE, FALSE, channel.c_str()));
-    ASSERT_TRUE(mapping.valid());
-    UniqueView view(MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, 0));
-    ASSERT_TRUE(view.valid());
-    auto* block = static_cast<SingleInstanceBlock*>(view.get());
+    MappedBlock mapped = mapBlock(channelName(app.exe), FILE_MAP_WRITE);
+    SingleInstanceBlock* block = mapped.block();
+    ASSERT_NE(block, nullptr);
     block->messageId = RegisterWindowMessageA("lx some other message");
     uia::Process second = uia::startLauncher(app.exe, "x");
     EXPECT_EQ(second.exitCode(60000), 12);
@@ -414,11 +418,9 @@ TEST_F(SingleInstance, FloodOfRequestsIsServedByAFewWorkersAndAllAnswered) {
     App app = install("secondary_main=int\r\nsecondary_result=3\r\nsecondary_delay_ms=50\r\nmain_delay_ms=120000\r\n");
     uia::Process first = startFirst(app);
     std::string channel = channelName(app.exe);
-    UniqueHandle mapping(OpenFileMappingA(FILE_MAP_READ, FALSE, channel.c_str()));
-    ASSERT_TRUE(mapping.valid());
-    UniqueView view(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
-    ASSERT_TRUE(view.valid());
-    DWORD listener = static_cast<SingleInstanceBlock*>(view.get())->listenerThreadId;
+    MappedBlock mapped = mapBlock(channel, FILE_MAP_READ);
+    ASSERT_NE(mapped.block(), nullptr);
+    DWORD listener = mapped.block()->listenerThreadId;
     UINT message = RegisterWindowMessageA(channel.c_str());
     MSG reply;
     PeekMessageA(&reply, nullptr, 0, 0, PM_NOREMOVE);
