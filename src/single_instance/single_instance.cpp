@@ -317,6 +317,7 @@ DWORD WINAPI listenForRequests(void* parameter) {
         HANDLE workers[kWorkerLimit];
         DWORD count = static_cast<DWORD>(queue.workerHandles(workers));
         DWORD woken = MsgWaitForMultipleObjectsEx(count, workers, INFINITE, QS_ALLPOSTMESSAGE, MWMO_INPUTAVAILABLE);
+        if (woken == WAIT_FAILED) return 0;  // nothing more can be waited for; later starts fail to post
         if (woken < WAIT_OBJECT_0 + count) queue.workerEnded(woken - WAIT_OBJECT_0);
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) return 0;
