@@ -43,7 +43,7 @@ int Launcher::run() {
     if (runPairProduct) return runPairProgram(*this);
     if (singleInstance && !isFirstInstance) return waitForReply(*this);
 
-    setupProcessEnvironment(*this);
+    if (!setupProcessEnvironment(*this)) return -1;
     bool noSplash = findArgument(arguments, "-nosplash") >= 0 || findArgument(arguments, "/nosplash") >= 0;
     if (!noSplash && !showSplash(*this)) return 0;
     if (!loadJvmLibrary(*this)) return -1;

@@ -68,6 +68,8 @@ struct Launcher {
     UniqueView sharedBlock;
     UniqueHandle mappingHandle;
     UniqueHandle listenerThread;
+    DWORD listenerThreadId = 0;
+    UINT channelMessage = 0;
     bool isFirstInstance = false;
     bool singleInstance = false;
     std::string outputFile;

@@ -10,9 +10,14 @@ bool entryExists(const std::string& path) {
     return find.valid();
 }
 
-std::string folderOf(const std::string& path) {
-    size_t length = 0;
+size_t lastBackslash(const std::string& path) {
+    size_t found = std::string::npos;
     for (const char* p = path.c_str(); *p; p = CharNextA(p))
-        if (*p == '\\') length = static_cast<size_t>(p - path.c_str()) + 1;
-    return path.substr(0, length);
+        if (*p == '\\') found = static_cast<size_t>(p - path.c_str());
+    return found;
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = lastBackslash(path);
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }

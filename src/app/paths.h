@@ -5,5 +5,9 @@
 // FindFirstFileA finds an entry (file or folder) at path.
 bool entryExists(const std::string& path);
 
+// Offset of the last backslash that is a character of its own, not the trail byte of a double-byte
+// character; npos without one.
+size_t lastBackslash(const std::string& path);
+
 // The path up to and including its last backslash (double-byte aware); empty without one.
 std::string folderOf(const std::string& path);

@@ -2,6 +2,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 // The first c at a character boundary (double-byte characters stepped over whole), or null.
 const char* findCharacter(const char* text, char c);
 
@@ -11,3 +13,7 @@ bool hasCharacterType(const char* p, WORD flag);
 
 // word occurs in text at a character boundary, letters compared without regard to case.
 bool containsAnyCase(const char* text, const char* word);
+
+// Conversions between the ANSI code page and UTF-16, any length.
+std::wstring widenText(const std::string& text);
+std::string narrowText(const std::wstring& text);

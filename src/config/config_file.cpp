@@ -153,11 +153,14 @@ std::vector<std::string> splitList(const std::string& text, const std::string& s
     const char* position = begin;
     while (position < end) {
         const char* found = nullptr;
-        for (const char* p = position; p < end; p = CharNextA(p)) {
+        for (const char* p = position; p < end;) {
             if (text.compare(p - begin, separator.size(), separator) == 0) {
                 found = p;
                 break;
             }
+            // CharNextA does not move at a NUL, which the text may hold.
+            const char* next = CharNextA(p);
+            p = next > p ? next : p + 1;
         }
         if (!found) {
             list.emplace_back(position, end);

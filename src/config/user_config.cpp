@@ -64,8 +64,12 @@ std::string perUserConfigPath(const std::string& programPath, const Launcher& la
 
     std::string path(appData, length);
     path += '\\';
-    for (char c : launcher.productName)
-        if (!isReservedNameCharacter(c)) path += c;
+    // Stepped by character: the trail byte of a double-byte character may look like a backslash.
+    for (const char* p = launcher.productName.c_str(); *p;) {
+        const char* next = CharNextA(p);
+        if (next != p + 1 || !isReservedNameCharacter(*p)) path.append(p, next);
+        p = next;
+    }
     if (createFolders) CreateDirectoryA(path.c_str(), nullptr);
     path += '\\';
     path += launcher.productCode;

@@ -12,7 +12,7 @@ bool isAbsoluteClassPathEntry(const std::string& entry) {
 }
 
 void expandClassPathEntry(const std::string& launcherFolder, const std::string& entry, std::string& result) {
-    size_t slash = entry.find_last_of('\\');
+    size_t slash = lastBackslash(entry);
     std::string directory = slash == std::string::npos ? std::string() : entry.substr(0, slash + 1);
     std::string pattern;
     std::string prefix;

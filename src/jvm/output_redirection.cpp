@@ -4,6 +4,7 @@
 
 #include "app/launcher.h"
 #include "app/paths.h"
+#include "app/text.h"
 #include "config/config_file.h"
 #include "jvm/main_invocation.h"
 
@@ -75,13 +76,14 @@ std::vector<std::string> splitPathForCreation(const std::string& path) {
         root = longPathPrefix;
         rest = path.substr(longPathPrefixLength);
     }
-    size_t separator = rest.find('\\', isUncPath(rest) ? 2 : 0);
-    if (separator == std::string::npos) {
+    const char* separator = findCharacter(rest.c_str() + (isUncPath(rest) ? 2 : 0), '\\');
+    if (!separator) {
         root += rest;
         rest.clear();
     } else {
-        root += rest.substr(0, separator);
-        rest.erase(0, separator + 1);
+        size_t at = static_cast<size_t>(separator - rest.c_str());
+        root += rest.substr(0, at);
+        rest.erase(0, at + 1);
     }
     std::vector<std::string> parts = splitList(rest, "\\");
     // A path that starts at the drive's root keeps its empty root, so "\a" is made there and not

@@ -2,12 +2,15 @@
 
 #include <windows.h>
 
-#include <vector>
-
 #include "app/launcher.h"
 #include "app/paths.h"
+#include "app/text.h"
+#include "messages/error_reporter.h"
 
 namespace {
+
+// Characters an environment variable's value may hold, its terminating zero included.
+const size_t kEnvironmentValueLimit = 32767;
 
 std::string withTrailingSemicolon(const std::string& text) {
     return !text.empty() && text.back() == ';' ? text : text + ";";
@@ -16,8 +19,33 @@ std::string withTrailingSemicolon(const std::string& text) {
 // C:\Java\jre\bin\client\jvm.dll -> C:\Java\jre\ (the home two levels above the library's folder).
 std::string runtimeHome(const std::string& jvmLibraryPath) {
     std::string bin = stripPathComponents(jvmLibraryPath, 2);
-    size_t slash = bin.find_last_of('\\');
+    size_t slash = lastBackslash(bin);
     return slash == std::string::npos ? bin : bin.substr(0, slash + 1);
+}
+
+// The variable's value; false when it is not set. Read wide: the ANSI call counts the value in
+// UTF-16 units and cuts a double-byte text short.
+bool readVariable(const std::string& name, std::string& value) {
+    std::wstring wideName = widenText(name);
+    std::wstring buffer;
+    SetLastError(ERROR_SUCCESS);
+    DWORD size = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
+    for (;;) {
+        if (size == 0) {
+            if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return false;
+            buffer.clear();
+            break;
+        }
+        buffer.assign(size, L'\0');
+        DWORD length = GetEnvironmentVariableW(wideName.c_str(), &buffer[0], size);
+        if (length < size) {
+            buffer.resize(length);
+            break;
+        }
+        size = length;  // the value grew meanwhile
+    }
+    value = narrowText(buffer);
+    return true;
 }
 
 }  // namespace
@@ -25,20 +53,32 @@ std::string runtimeHome(const std::string& jvmLibraryPath) {
 std::string stripPathComponents(const std::string& path, int n) {
     std::string result = path;
     for (int i = 0; i < n; ++i) {
-        size_t slash = result.find_last_of('\\');
+        size_t slash = lastBackslash(result);
         if (slash == std::string::npos) break;
         result.erase(slash);
     }
     return result;
 }
 
+// The rule of ExpandEnvironmentStrings without its limit of 32,767 characters: a '%' that opens no
+// reference to a set variable stays, and the search for a reference goes on after it.
 std::string expandEnvironment(const std::string& text) {
-    DWORD size = ExpandEnvironmentStringsA(text.c_str(), nullptr, 0);
-    if (size == 0) return text;
-    std::vector<char> buffer(size + 1);
-    DWORD written = ExpandEnvironmentStringsA(text.c_str(), buffer.data(), size + 1);
-    if (written == 0 || written > size + 1) return text;
-    return std::string(buffer.data());
+    std::string result;
+    for (const char* p = text.c_str(); *p;) {
+        if (*p == '%') {
+            const char* close = findCharacter(p + 1, '%');
+            std::string value;
+            if (close && readVariable(std::string(p + 1, close), value)) {
+                result += value;
+                p = close + 1;
+                continue;
+            }
+        }
+        const char* next = CharNextA(p);
+        result.append(p, next);
+        p = next;
+    }
+    return result;
 }
 
 std::string javaLibraryPathText(const std::string& libraryPath, const std::string& launcherFolder,
@@ -52,7 +92,7 @@ std::string processPathText(const std::string& systemPath, const std::string& jv
     return path + "%Path%;" + stripPathComponents(jvmLibraryPath, 2);
 }
 
-void setupProcessEnvironment(Launcher& launcher) {
+bool setupProcessEnvironment(Launcher& launcher) {
     const std::string& library = launcher.jvmLibraryPath;
     SetEnvironmentVariableA("LX_JVM_PATH", library.c_str());
     SetEnvironmentVariableA("LX_JVM_HOME", stripPathComponents(library, 3).c_str());
@@ -63,13 +103,20 @@ void setupProcessEnvironment(Launcher& launcher) {
         launcher.jvmOptions.push_back("-Djava.library.path=" +
                                       expandEnvironment(javaLibraryPathText(launcher.libraryPath, folder, library)));
     }
-    SetEnvironmentVariableA("Path", expandEnvironment(processPathText(launcher.systemPath, library)).c_str());
+    // The system cuts a longer value without a word; the runtime would then miss its own folders.
+    std::wstring path = widenText(expandEnvironment(processPathText(launcher.systemPath, library)));
+    if (path.size() >= kEnvironmentValueLimit) {
+        showError(launcher.ownerWindow, loadString(IDS_PATH_TOO_LONG).c_str());
+        return false;
+    }
+    SetEnvironmentVariableW(L"Path", path.c_str());
+    return true;
 }
 
 void applyWorkingDirectory(Launcher&) {
     std::string path;
     if (!getModulePath(path)) return;
-    size_t slash = path.find_last_of('\\');
+    size_t slash = lastBackslash(path);
     if (slash == std::string::npos || slash == 0) return;
     SetCurrentDirectoryA(path.substr(0, slash).c_str());
 }

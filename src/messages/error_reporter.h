@@ -36,6 +36,7 @@ enum StringId : UINT {
     IDS_REASON_EXISTS = 229,
     IDS_REASON_INVALID = 230,
     IDS_PAIR_START_FAILED = 232,
+    IDS_PATH_TOO_LONG = 233,
 };
 
 // The text of a string-table entry in the thread's ANSI code page; empty when missing.

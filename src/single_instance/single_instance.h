@@ -23,10 +23,35 @@ static_assert(offsetof(SingleInstanceBlock, primaryProcessId) == 4, "shared bloc
 static_assert(offsetof(SingleInstanceBlock, messageId) == 8, "shared block layout");
 static_assert(offsetof(SingleInstanceBlock, argumentArea) == 12, "shared block layout");
 
-// One request, owned by the worker thread that serves it.
+// One request, owned by the worker thread that serves it; the arguments are copied from the
+// shared block when the request arrives.
 struct ForwardRequest {
     DWORD requesterThreadId;
     Launcher& launcher;
+    std::vector<std::string> arguments;
+};
+
+// The answer of a running instance that cannot serve a request: no secondaryMain, too many
+// waiting requests, or no way into its VM.
+constexpr int kRequestRefused = -1;
+// Requests served at the same time; later ones wait in turn, up to kWaitingRequestLimit of them.
+constexpr std::size_t kWorkerLimit = 4;
+constexpr std::size_t kWaitingRequestLimit = 256;
+
+// The channel's objects belong to the current user, and only that user may open them.
+class ChannelSecurity {
+public:
+    // False when the current user's identity cannot be read.
+    bool make();
+    SECURITY_ATTRIBUTES* attributes() { return &attributes_; }
+    // The object's owner is the current user.
+    bool owns(HANDLE object) const;
+
+private:
+    std::vector<BYTE> user_;
+    std::vector<BYTE> acl_;
+    SECURITY_DESCRIPTOR descriptor_ = {};
+    SECURITY_ATTRIBUTES attributes_ = {};
 };
 
 // The module path with every backslash replaced by an underscore.
@@ -44,7 +69,7 @@ int waitForReply(Launcher& launcher);
 // Tear-down: stops the listener, unmaps the block.
 void shutdownSingleInstance(Launcher& launcher);
 
-// Thread bodies: the first instance's listener (argument: the Launcher) and one worker per
-// request (argument: a ForwardRequest made with new).
+// Thread bodies: the first instance's listener (argument: the Launcher) and the workers, at most
+// kWorkerLimit at a time (argument: a ForwardRequest made with new).
 DWORD WINAPI listenForRequests(void* launcher);
 DWORD WINAPI handleRequest(void* request);

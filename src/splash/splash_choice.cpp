@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/launcher.h"
+#include "app/paths.h"
 #include "app/system_libraries.h"
 #include "config/config_file.h"
 #include "jvm/process_environment.h"
@@ -14,9 +15,9 @@ const wchar_t kDisplaySection[] = L"Display";
 }
 
 std::string findSplashLibrary(const std::string& fileName, const std::string& jvmLibraryPath) {
-    std::string path = stripPathComponents(jvmLibraryPath, 2);
+    // C:\jre\bin\client\jvm.dll -> C:\jre\bin\ (the folder above the library's).
+    std::string path = folderOf(stripPathComponents(jvmLibraryPath, 1));
     if (path.empty()) return {};
-    if (path.back() != '\\') path += '\\';
     path += fileName;
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};

@@ -2,8 +2,6 @@
 
 #include "app/system_libraries.h"
 
-#include <memory>
-
 namespace {
 const LONG kHimetricPerInch = 2540;
 }
@@ -33,7 +31,9 @@ bool SplashPicture::loadFile(const std::string& fileName) {
     if (!file) return false;
     DWORD size = GetFileSize(file.get(), nullptr);
     if (size == INVALID_FILE_SIZE || size == 0) return false;
-    std::unique_ptr<char[]> buffer(new char[size]);
+    // An allocation that can fail: a picture too large to buffer is no picture.
+    UniqueGlobal buffer(GlobalAlloc(GMEM_FIXED, size));
+    if (!buffer) return false;
     DWORD read = 0;
     if (!ReadFile(file.get(), buffer.get(), size, &read, nullptr) || read == 0) return false;
     return loadMemory(buffer.get(), read);

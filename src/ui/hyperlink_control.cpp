@@ -1,6 +1,7 @@
 #include "ui/hyperlink_control.h"
 
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -317,7 +318,7 @@ bool HyperLinkControl::attach(HWND control) {
     window = control;
     if (!SetPropA(control, kObjectProperty, this)) return false;
     SetLastError(0);
-    LONG previous = SetWindowLongA(control, GWL_WNDPROC, reinterpret_cast<LONG>(linkWindowProc));
+    LONG_PTR previous = SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(linkWindowProc));
     if (previous == 0 && GetLastError() != 0) {
         RemovePropA(control, kObjectProperty);
         return false;
@@ -370,8 +371,9 @@ int parseDecimal(const char* text) {
     while (*p && hasCharacterType(p, C1_SPACE)) p = CharNextA(p);
     bool negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
+    // ASCII digits only (C1_DIGIT also admits such as '\xB2', superscript two), held at INT_MAX.
     int value = 0;
-    for (; *p && hasCharacterType(p, C1_DIGIT); ++p) value = value * 10 + (*p - '0');
+    for (; *p >= '0' && *p <= '9'; ++p) value = value > (INT_MAX - (*p - '0')) / 10 ? INT_MAX : value * 10 + (*p - '0');
     return negative ? -value : value;
 }
 

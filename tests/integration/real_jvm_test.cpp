@@ -85,6 +85,22 @@ TEST_F(RealJvm, MainGetsCommandLineAndCmdArgumentsAsJavaStrings) {
     EXPECT_TRUE(r.boxes.empty());
 }
 
+// Under a double-byte code page: a class path folder and jar, command-line words and "Cmd" words
+// whose characters end in the byte 0x5C (表, ソ).
+TEST_F(RealJvm, DoubleByteClassPathAndArgumentsReachMain) {
+    LX_REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    std::string folder = uia::ansi(u8"lib\\日本語ソ\\");
+    fixture_.makeDir(folder);
+    fixture_.copyIn(bridge::jar("probe"), folder + uia::ansi(u8"表.jar"));
+    configure("lx.probe.Probe", "", "Cmd=" + uia::ansi(u8"日本語 \"テスト ソ\""), folder + "*.jar");
+    RealRun r = run(uia::ansi(u8"表 \"ソ ソ\""));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "args=4\narg0=\\u8868\narg1=\\u30bd \\u30bd\narg2=\\u65e5\\u672c\\u8a9e\n"
+                                "arg3=\\u30c6\\u30b9\\u30c8 \\u30bd\n"))
+        << r.err;
+    EXPECT_TRUE(r.boxes.empty());
+}
+
 TEST_F(RealJvm, NoArgumentsGiveAnEmptyArray) {
     configure("lx.probe.Probe", "");
     RealRun r = run();

@@ -1,6 +1,8 @@
 // Single-instance mode through the real executable: a later start of the same launcher hands its
 // arguments to the running one and ends with its answer.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <functional>
@@ -130,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"NegativeInt", "secondary_main=int\r\nsecondary_result=-7\r\nmain_delay_ms=60000\r\n", -7, false},
         ReplyCase{"VoidVariantBeforeItRuns",
                   "secondary_main=void\r\nsecondary_delay_ms=20000\r\nmain_delay_ms=60000\r\n", 0, true},
-        ReplyCase{"NoSecondaryMainGivesTheRunningExitCode",
-                  "secondary_main=none\r\nmain_delay_ms=4000\r\nmain_action=exit\r\nexit_code=5\r\n", 5, false}),
+        ReplyCase{"NoSecondaryMainIsRefusedAtOnce", "secondary_main=none\r\nmain_delay_ms=60000\r\n", kRequestRefused,
+                  false}),
     [](const ::testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SingleInstance, ThrowingSecondaryMainStillAnswers) {
@@ -186,8 +188,16 @@ TEST_F(SingleInstance, OneByteMoreThan1039FailsQuietly) {
     first.kill();
 }
 
-TEST_F(SingleInstance, StartBeforeMainWaitsForIt) {
+class StartBeforeMain : public SingleInstance, public ::testing::WithParamInterface<bool> {};
+
+// Also when another process made and signalled the event the first instance once used by name.
+TEST_P(StartBeforeMain, WaitsForIt) {
     App app = install("create_delay_ms=5000\r\nsecondary_main=int\r\nsecondary_result=9\r\nmain_delay_ms=60000\r\n");
+    UniqueHandle event;
+    if (GetParam()) {
+        event.reset(CreateEventA(nullptr, TRUE, TRUE, (channelName(app.exe) + "_upr_evt").c_str()));
+        ASSERT_TRUE(event.valid());
+    }
     uia::Process first = uia::startLauncher(app.exe);
     ASSERT_TRUE(waitFor([&] { return indexOf(app.log(), "startup_us") != -1; }));
     uia::Process second = uia::startLauncher(app.exe, "early");
@@ -196,8 +206,14 @@ TEST_F(SingleInstance, StartBeforeMainWaitsForIt) {
     Lines log = app.log();
     ASSERT_NE(indexOf(log, "secondaryMain 1"), -1);
     EXPECT_LT(indexOf(log, "JNI_CreateJavaVM result 0"), indexOf(log, "secondaryMain 1"));
+    EXPECT_TRUE(first.running());
     first.kill();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartBeforeMain, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "EventSignalledBeforehand" : "Plain");
+                         });
 
 struct ModeOffCase {
     const char* name;
@@ -284,13 +300,150 @@ INSTANTIATE_TEST_SUITE_P(Cases, WorkerDetach,
                          ::testing::Values(DetachCase{"Default", "", 1}, DetachCase{"IbmAdmitted", "VM Provider=any", 0}),
                          [](const ::testing::TestParamInfo<DetachCase>& info) { return std::string(info.param.name); });
 
-// Starts queued behind one that never gets an answer end with the running instance's exit code.
-TEST_F(SingleInstance, QueuedStartsEndWithTheRunningExitCode) {
-    App app = install("secondary_main=none\r\nmain_delay_ms=4000\r\nmain_action=exit\r\nexit_code=5\r\n");
+// Starts queued behind each other are each refused while the running instance goes on.
+TEST_F(SingleInstance, QueuedStartsWithoutSecondaryMainAreEachRefused) {
+    App app = install("secondary_main=none\r\nmain_delay_ms=60000\r\n");
     uia::Process first = startFirst(app);
     std::vector<uia::Process> seconds;
     for (int i = 0; i < 3; ++i) seconds.push_back(uia::startLauncher(app.exe, "doc" + std::to_string(i)));
-    for (uia::Process& second : seconds) EXPECT_EQ(second.exitCode(60000), 5);
+    for (uia::Process& second : seconds) EXPECT_EQ(second.exitCode(60000), kRequestRefused);
+    EXPECT_TRUE(first.running());
+    first.kill();
+}
+
+// The running instance's shared block as any process of the user can map it; null block on failure.
+struct MappedBlock {
+    UniqueHandle mapping;
+    UniqueView view;
+    SingleInstanceBlock* block() const { return static_cast<SingleInstanceBlock*>(view.get()); }
+};
+
+MappedBlock mapBlock(const std::string& channel, DWORD access) {
+    MappedBlock mapped;
+    mapped.mapping.reset(OpenFileMappingA(access, FALSE, channel.c_str()));
+    if (mapped.mapping) mapped.view.reset(MapViewOfFile(mapped.mapping.get(), access, 0, 0, 0));
+    return mapped;
+}
+
+// A security descriptor given as SDDL text ("O:SY" makes another owner than the current user).
+struct Sddl {
+    explicit Sddl(const char* text) {
+        ConvertStringSecurityDescriptorToSecurityDescriptorA(text, SDDL_REVISION_1, &descriptor, nullptr);
+        attributes.lpSecurityDescriptor = descriptor;
+    }
+    ~Sddl() { LocalFree(descriptor); }
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+};
+
+struct SquatCase {
+    const char* name;
+    const char* object;  // "mapping" or "lock"
+    const char* sddl;
+    DWORD protection;
+    DWORD size;
+};
+
+class SquattedChannel : public SingleInstance, public ::testing::WithParamInterface<SquatCase> {};
+
+// An object made first by another user, or a mapping this start cannot write, leaves this start
+// to run on its own: its main runs and it never hands its arguments anywhere.
+TEST_P(SquattedChannel, StartRunsOnItsOwn) {
+    App app = install("secondary_main=int\r\nsecondary_result=77\r\nmain_delay_ms=2000\r\n");
+    std::string channel = channelName(app.exe);
+    Sddl sddl(GetParam().sddl);
+    ASSERT_NE(sddl.descriptor, nullptr);
+    UniqueHandle squatted;
+    if (std::string(GetParam().object) == "mapping") {
+        squatted.reset(CreateFileMappingA(INVALID_HANDLE_VALUE, &sddl.attributes, GetParam().protection, 0,
+                                                 GetParam().size, channel.c_str()));
+    } else {
+        // The running instance is real; the lock beside it is another user's, and held.
+        squatted.reset(CreateMutexA(&sddl.attributes, TRUE, (channel + "_upr_lock").c_str()));
+    }
+    ASSERT_TRUE(squatted.valid());
+    uia::Process first = uia::startLauncher(app.exe, "first");
+    if (std::string(GetParam().object) == "lock") {
+        ASSERT_TRUE(waitFor([&] { return mainStarted(app.log()); })) << "main never started";
+    }
+    uia::Process second = uia::startLauncher(app.exe, "x");
+    EXPECT_EQ(second.exitCode(60000), 0);
+    EXPECT_EQ(first.exitCode(60000), 0);
+    Lines log = app.log();
+    EXPECT_EQ(indexOf(log, "secondaryMain"), -1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "main returned"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SquattedChannel,
+    ::testing::Values(SquatCase{"MappingOfAnotherUser", "mapping", "O:SYD:(A;;GA;;;WD)", PAGE_READWRITE, 1052},
+                      SquatCase{"OneByteMappingOfAnotherUser", "mapping", "O:SYD:(A;;GA;;;WD)", PAGE_READWRITE, 1},
+                      SquatCase{"ReadOnlyMapping", "mapping", "D:(A;;GA;;;WD)", PAGE_READONLY, 1052},
+                      SquatCase{"LockOfAnotherUser", "lock", "O:SYD:(A;;GA;;;WD)", 0, 0}),
+    [](const ::testing::TestParamInfo<SquatCase>& info) { return std::string(info.param.name); });
+
+// A lock held by a process that never lets go keeps a second start only while the running
+// instance lives; then the start ends with its exit code.
+TEST_F(SingleInstance, StuckRequestLockReleasesTheStartWhenTheRunningInstanceEnds) {
+    App app = install("secondary_main=int\r\nsecondary_result=1\r\nmain_delay_ms=4000\r\nmain_action=exit\r\n"
+                      "exit_code=5\r\n");
+    ChannelSecurity security;
+    ASSERT_TRUE(security.make());
+    UniqueHandle lock(CreateMutexA(security.attributes(), TRUE, (channelName(app.exe) + "_upr_lock").c_str()));
+    ASSERT_TRUE(lock.valid());
+    uia::Process first = startFirst(app);
+    uia::Process second = uia::startLauncher(app.exe, "x");
+    EXPECT_EQ(second.exitCode(60000), 5);
+    EXPECT_EQ(indexOf(app.log(), "secondaryMain"), -1);
+}
+
+// The block's header rewritten under a running instance: its own ids still serve a second start
+// and let it end.
+TEST_F(SingleInstance, RewrittenHeaderNeitherMisleadsNorHangsTheRunningInstance) {
+    App app = install("secondary_main=int\r\nsecondary_result=12\r\nmain_delay_ms=6000\r\n");
+    uia::Process first = startFirst(app);
+    MappedBlock mapped = mapBlock(channelName(app.exe), FILE_MAP_WRITE);
+    SingleInstanceBlock* block = mapped.block();
+    ASSERT_NE(block, nullptr);
+    block->messageId = RegisterWindowMessageA("lx some other message");
+    uia::Process second = uia::startLauncher(app.exe, "x");
+    EXPECT_EQ(second.exitCode(60000), 12);
+    block->listenerThreadId = GetCurrentThreadId();
+    EXPECT_EQ(first.exitCode(60000), 0);
+}
+
+// Requests posted straight to the listener, faster than they are served: a few workers at a time,
+// and every request answered.
+TEST_F(SingleInstance, FloodOfRequestsIsServedByAFewWorkersAndAllAnswered) {
+    App app = install("secondary_main=int\r\nsecondary_result=3\r\nsecondary_delay_ms=50\r\nmain_delay_ms=120000\r\n");
+    uia::Process first = startFirst(app);
+    std::string channel = channelName(app.exe);
+    MappedBlock mapped = mapBlock(channel, FILE_MAP_READ);
+    ASSERT_NE(mapped.block(), nullptr);
+    DWORD listener = mapped.block()->listenerThreadId;
+    UINT message = RegisterWindowMessageA(channel.c_str());
+    MSG reply;
+    PeekMessageA(&reply, nullptr, 0, 0, PM_NOREMOVE);
+
+    const int kRequests = 60;
+    for (int i = 0; i < kRequests; ++i) ASSERT_TRUE(PostThreadMessageA(listener, message, GetCurrentThreadId(), 0));
+    int answers = 0;
+    EXPECT_TRUE(waitFor([&] {
+        while (PeekMessageA(&reply, nullptr, message, message, PM_REMOVE)) answers += reply.wParam == 3;
+        return answers == kRequests;
+    })) << answers << " answers";
+
+    // At no time more than the worker limit inside secondaryMain.
+    int inside = 0, most = 0;
+    for (const std::string& line : app.log()) {
+        if (line.compare(0, 22, "secondaryMain returned") == 0) --inside;
+        else if (line.compare(0, 14, "secondaryMain ") == 0 && line.compare(0, 18, "secondaryMain_arg ") != 0)
+            most = std::max(most, ++inside);
+    }
+    EXPECT_LE(most, static_cast<int>(kWorkerLimit));
+    EXPECT_GT(most, 0);
+    EXPECT_TRUE(first.running());
+    first.kill();
 }
 
 // A block made by hand in place of a running instance: what the second instance posts, and how
@@ -306,7 +459,9 @@ class ForgedRunningInstance : public SingleInstance, public ::testing::WithParam
 TEST_P(ForgedRunningInstance, SecondInstanceRequest) {
     App app = install("");
     std::string channel = channelName(app.exe);
-    UniqueHandle mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+    ChannelSecurity security;
+    ASSERT_TRUE(security.make());
+    UniqueHandle mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, security.attributes(), PAGE_READWRITE, 0,
                                             sizeof(SingleInstanceBlock), channel.c_str()));
     ASSERT_TRUE(mapping.valid());
     UniqueView view(MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, 0));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/owned_resource.h"
 #include "stub_splash/splash_app.h"
 
 namespace {
@@ -92,6 +93,14 @@ class UnusablePicture : public testing::TestWithParam<Unusable> {};
 TEST_P(UnusablePicture, ShowsNothingAndStartsTheApplication) {
     App app(std::string("Splash Screen=") + GetParam().file + "\n", "main_delay_ms=1000\n");
     app.fixture.write("not-a-picture.bmp", "plain text\r\n");
+    {
+        // 1.9 GB, more than a 32-bit process can buffer in one piece (sparse: nothing is written).
+        UniqueFile huge(CreateFileA(app.fixture.path("huge.bmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        LARGE_INTEGER size;
+        size.QuadPart = 1900LL * 1024 * 1024;
+        ASSERT_TRUE(huge && SetFilePointerEx(huge.get(), size, nullptr, FILE_BEGIN) && SetEndOfFile(huge.get()));
+    }
     std::string folder = app.fixture.dir().substr(0, app.fixture.dir().size() - 1);
     uia::Process process = uia::startLauncher(app.exe, "", {}, folder);
     ASSERT_TRUE(app.waitForMain());
@@ -108,7 +117,8 @@ TEST_P(UnusablePicture, ShowsNothingAndStartsTheApplication) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnusablePicture,
                          testing::Values(Unusable{"Missing", "missing.bmp"},
-                                         Unusable{"NotAPicture", "not-a-picture.bmp"}),
+                                         Unusable{"NotAPicture", "not-a-picture.bmp"},
+                                         Unusable{"TooLargeToBuffer", "huge.bmp"}),
                          [](const testing::TestParamInfo<Unusable>& info) { return info.param.name; });
 
 struct Shadow {

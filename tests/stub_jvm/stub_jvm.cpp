@@ -765,11 +765,18 @@ void fillTables() {
 #ifndef STUB_NO_CREATE
 // ---- what the creating thread and process look like -----------------------------------------
 
+// Read wide and converted: the ANSI call cuts a double-byte value short.
 std::string environmentLine(const char* name) {
-    char buffer[32768];
-    DWORD n = GetEnvironmentVariableA(name, buffer, sizeof buffer);
+    static wchar_t wideName[256], buffer[32768];
+    static char value[65536];
+    MultiByteToWideChar(CP_ACP, 0, name, -1, wideName, 256);
+    SetLastError(ERROR_SUCCESS);
+    DWORD n = GetEnvironmentVariableW(wideName, buffer, 32768);
     if (n == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::string("env ") + name + " <unset>\n";
-    return std::string("env ") + name + "=" + escape(std::string(buffer, n < sizeof buffer ? n : 0)) + "\n";
+    int length = n < 32768 ? WideCharToMultiByte(CP_ACP, 0, buffer, static_cast<int>(n), value, sizeof value,
+                                                 nullptr, nullptr)
+                           : 0;
+    return std::string("env ") + name + "=" + escape(std::string(value, length > 0 ? length : 0)) + "\n";
 }
 
 // Reserved size of the calling thread's stack: from its allocation base up to its top.

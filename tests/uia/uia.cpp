@@ -3,19 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace uia {
 
 namespace {
 
+// Offset of the last backslash of its own (not a double-byte character's trail byte), or npos.
+size_t lastBackslash(const std::string& path) {
+    size_t found = std::string::npos;
+    for (const char* p = path.c_str(); *p; p = CharNextA(p))
+        if (*p == '\\') found = static_cast<size_t>(p - path.c_str());
+    return found;
+}
+
 std::string withBackslash(std::string path) {
-    if (!path.empty() && path.back() != '\\') path += '\\';
+    if (!path.empty() && lastBackslash(path) != path.size() - 1) path += '\\';
     return path;
 }
 
 std::string parentOf(const std::string& path) {
-    size_t slash = path.find_last_of('\\');
+    size_t slash = lastBackslash(path);
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
@@ -71,6 +80,23 @@ std::string environmentVariable(const char* name) {
     return length && length < sizeof buffer ? std::string(buffer, length) : std::string();
 }
 
+std::string ansi(const char* utf8) {
+    int count = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, nullptr, 0);
+    if (count <= 0) return {};
+    std::wstring wide(count, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &wide[0], count);
+    BOOL lossy = FALSE;
+    int length = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, &lossy);
+    if (length <= 0 || lossy) return {};
+    std::string text(length, '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, &text[0], length, nullptr, nullptr);
+    text.resize(length - 1);
+    return text;
+}
+
+// Wine takes the ANSI code page from LANG; the test configuration sets ja_JP for 932.
+UINT requestedCodePage() { return environmentVariable("LANG").compare(0, 5, "ja_JP") == 0 ? 932 : 0; }
+
 std::string launcherExe() { return dosPath(environmentVariable("LX_LAUNCHER_EXE")); }
 std::string testBinDir() { return withBackslash(dosPath(environmentVariable("LX_TEST_BIN"))); }
 std::string sourceDir() { return withBackslash(dosPath(environmentVariable("LX_SOURCE_DIR"))); }
@@ -107,8 +133,8 @@ bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str(
 bool makeDirectories(const std::string& path) {
     if (path.empty()) return true;
     // Each level in turn; levels that exist (or are a drive or prefix) fail harmlessly.
-    for (size_t slash = path.find('\\', 1); slash != std::string::npos; slash = path.find('\\', slash + 1))
-        CreateDirectoryA(path.substr(0, slash).c_str(), nullptr);
+    for (const char* p = CharNextA(path.c_str()); *p; p = CharNextA(p))
+        if (*p == '\\') CreateDirectoryA(std::string(path.c_str(), p).c_str(), nullptr);
     CreateDirectoryA(path.c_str(), nullptr);
     DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);

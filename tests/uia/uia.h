@@ -20,6 +20,11 @@ std::string testBinDir();         // the tests' build folder (test runtimes, hel
 std::string sourceDir();          // the source tree, with '\'
 std::string currentTestName();    // Suite.Test of the running GoogleTest test, '/' replaced
 
+// UTF-8 text in the process's ANSI code page; empty when the code page lacks one of its characters.
+std::string ansi(const char* utf8);
+// The code page a test configuration asked for through LANG, 0 when none.
+UINT requestedCodePage();
+
 std::string readFile(const std::string& path);
 bool writeFile(const std::string& path, const std::string& content);
 bool fileExists(const std::string& path);
@@ -126,3 +131,14 @@ void saveScreenshot(const std::string& name);
 std::vector<std::string> dismissAllMessageBoxes(Process& process, DWORD timeoutMs = 30000);
 
 }  // namespace uia
+
+// In a test body: fails when the process does not run in the code page its configuration asked
+// for, and skips the test unless that is a double-byte code page.
+#define LX_REQUIRE_DOUBLE_BYTE_CODE_PAGE()                                                             \
+    do {                                                                                              \
+        if (::uia::requestedCodePage()) {                                                             \
+            ASSERT_EQ(GetACP(), ::uia::requestedCodePage());                                          \
+        }                                                                                             \
+        CPINFO lxInfo;                                                                                \
+        if (!GetCPInfo(CP_ACP, &lxInfo) || lxInfo.MaxCharSize != 2) GTEST_SKIP() << "single-byte code page"; \
+    } while (0)

@@ -61,6 +61,17 @@ TEST_F(ClassPathTest, WildcardsListMatchesInSearchOrder) {
     EXPECT_EQ(classPath(dir + "lib\\a*.jar"), dir + "lib\\a.jar;");
 }
 
+TEST_F(ClassPathTest, DoubleByteNamesKeepTheirFolder) {
+    LX_REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    std::string folder = uia::ansi(u8"lib\\表\\");
+    std::string jar = uia::ansi(u8"ソ.jar");
+    fixture.makeDir(folder);
+    fixture.write(folder + jar, "");
+    EXPECT_EQ(classPath(folder + jar), dir + folder + jar + ";");
+    EXPECT_EQ(classPath(folder + "*.jar"), dir + folder + jar + ";");
+    EXPECT_EQ(classPath(dir + folder + "*.jar"), dir + folder + jar + ";");
+}
+
 TEST_F(ClassPathTest, AbsoluteEntriesPassUncheckedAfterExpansion) {
     SetEnvironmentVariableA("LX_TEST_LIBS", "D:\\libs");
     EXPECT_EQ(classPath("D:\\libs\\x.jar;%LX_TEST_LIBS%\\y.jar;\\\\server\\share\\z.jar"),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
+#include "uia.h"
 
 namespace {
 
@@ -32,6 +33,14 @@ TEST(SplitCommandLine, AppendsToTheList) {
     std::vector<std::string> words{"first"};
     splitCommandLine("second", words);
     EXPECT_EQ(words, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST(SplitCommandLine, KeepsDoubleByteWordsWhole) {
+    LX_REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    std::vector<std::string> words;
+    splitCommandLine(trimWhiteSpace(uia::ansi(u8" \"C:\\表\\表.exe\" 日本語 \"ソ ソ\" ")), words);
+    EXPECT_EQ(words, (std::vector<std::string>{uia::ansi(u8"C:\\表\\表.exe"), uia::ansi(u8"日本語"),
+                                               uia::ansi(u8"ソ ソ")}));
 }
 
 TEST(TrimWhiteSpace, RemovesTabsAndSpacesAtBothEnds) {

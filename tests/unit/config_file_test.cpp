@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConfigPathFor,
                                            ConfigPathCase{"C:\\Apps\\app", nullptr}));
 
 struct SplitListCase {
-    const char* text;
+    std::string text;
     std::vector<std::string> items;
 };
 
@@ -190,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitList,
                          ::testing::Values(SplitListCase{"", {}}, SplitListCase{"a", {"a"}},
                                            SplitListCase{"a;;b", {"a", "", "b"}}, SplitListCase{"a;", {"a"}},
                                            SplitListCase{";a", {"", "a"}}, SplitListCase{";", {""}},
-                                           SplitListCase{"1.6;1.5;", {"1.6", "1.5"}}));
+                                           SplitListCase{"1.6;1.5;", {"1.6", "1.5"}},
+                                           SplitListCase{std::string("a\0b;\0", 5), {std::string("a\0b", 3), std::string(1, '\0')}}));
 
 }  // namespace

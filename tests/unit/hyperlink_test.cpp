@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,15 @@ TEST(ParseDecimal, TakesSignAndDigitsAfterWhiteSpace) {
     EXPECT_EQ(parseDecimal(" \t-42,1"), -42);
     EXPECT_EQ(parseDecimal("+7"), 7);
     EXPECT_EQ(parseDecimal("x1"), 0);
+}
+
+TEST(ParseDecimal, TakesAsciiDigitsOnlyAndHoldsAtTheLargestInt) {
+    EXPECT_EQ(parseDecimal("99999999999999999999"), INT_MAX);
+    EXPECT_EQ(parseDecimal("-2147483648000"), -INT_MAX);
+    EXPECT_EQ(parseDecimal("2147483647"), INT_MAX);
+    EXPECT_EQ(parseDecimal("\xB2"), 0);  // superscript two in code page 1252
+    EXPECT_EQ(parseDecimal("1\xB2" "3"), 1);
+    EXPECT_EQ(parseColor("1,\xB2,3"), RGB(1, 0, 3));
 }
 
 // The browser's colours as the current user's registry holds them.

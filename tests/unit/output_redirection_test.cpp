@@ -25,6 +25,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"C:\\a\\\\b\\", {"C:", "a", "", "b"}},
                       SplitCase{"\\Logs\\out.txt", {"", "Logs", "out.txt"}}, SplitCase{"", {}}));
 
+TEST(SplitPathForCreation, StepsOverDoubleByteCharacters) {
+    LX_REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    EXPECT_EQ(splitPathForCreation(uia::ansi(u8"表\\ソ\\out.txt")),
+              (std::vector<std::string>{uia::ansi(u8"表"), uia::ansi(u8"ソ"), "out.txt"}));
+}
+
 TEST(IsUncPath, NeedsTwoBackslashesAndNoQuestionMark) {
     EXPECT_TRUE(isUncPath("\\\\s"));
     EXPECT_TRUE(isUncPath("\\\\server\\share"));

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include "app/paths.h"
 #include "jvm/process_environment.h"
+#include "uia.h"
 
 namespace {
 
@@ -13,6 +15,18 @@ TEST(StripPathComponents, CutsBeforeTheLastBackslashNTimes) {
     EXPECT_EQ(stripPathComponents(kLibrary, 2), "C:\\Java\\jre\\bin");
     EXPECT_EQ(stripPathComponents("C:\\jvm.dll", 3), "C:");
     EXPECT_EQ(stripPathComponents("jvm.dll", 1), "jvm.dll");
+}
+
+// Under a double-byte code page a trail byte may be 0x5C: 表 is 0x95 0x5C and ソ 0x83 0x5C in 932.
+TEST(StripPathComponents, StepsOverDoubleByteCharacters) {
+    LX_REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    std::string library = uia::ansi(u8"C:\\表\\ソ\\bin\\client\\jvm.dll");
+    EXPECT_EQ(stripPathComponents(library, 2), uia::ansi(u8"C:\\表\\ソ\\bin"));
+    EXPECT_EQ(stripPathComponents(library, 3), uia::ansi(u8"C:\\表\\ソ"));
+    EXPECT_EQ(stripPathComponents(uia::ansi(u8"C:\\App\\表.exe"), 1), "C:\\App");
+    EXPECT_EQ(stripPathComponents(uia::ansi(u8"表ソ"), 1), uia::ansi(u8"表ソ"));
+    EXPECT_EQ(folderOf(uia::ansi(u8"C:\\App\\表.exe")), "C:\\App\\");
+    EXPECT_EQ(javaLibraryPathText("n", "", library), uia::ansi(u8"n;;.;%Path%;C:\\表\\ソ\\lib"));
 }
 
 TEST(JavaLibraryPathText, PutsTheConfiguredPathFirstAndTheRuntimeLibLast) {
@@ -28,8 +42,34 @@ TEST(ProcessPathText, KeepsTheInheritedPathBetweenSystemPathAndRuntimeBin) {
 
 TEST(ExpandEnvironment, ReplacesKnownVariablesAndKeepsUnknownOnes) {
     SetEnvironmentVariableA("LX_TEST_EXPAND", "C:\\value");
+    SetEnvironmentVariableA("LX_TEST_EMPTY", "");
     EXPECT_EQ(expandEnvironment("%LX_TEST_EXPAND%\\x;%LX_TEST_UNDEFINED%"), "C:\\value\\x;%LX_TEST_UNDEFINED%");
     EXPECT_EQ(expandEnvironment(""), "");
+    // A '%' that opens no reference stays, and its closing '%' may open the next one.
+    EXPECT_EQ(expandEnvironment("%LX_TEST_UNDEFINED%LX_TEST_EXPAND%"), "%LX_TEST_UNDEFINEDC:\\value");
+    EXPECT_EQ(expandEnvironment("50%;%%;%lx_test_expand%;[%LX_TEST_EMPTY%]%"), "50%;%%;C:\\value;[]%");
+    SetEnvironmentVariableA("LX_TEST_EXPAND", nullptr);
+    SetEnvironmentVariableA("LX_TEST_EMPTY", nullptr);
+}
+
+TEST(ExpandEnvironment, KeepsDoubleByteTextWhole) {
+    LX_REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    std::string folder = uia::ansi(u8"C:\\日本語フォルダ");
+    SetEnvironmentVariableW(L"LX_TEST_EXPAND", L"C:\\\u65e5\u672c\u8a9e\u30d5\u30a9\u30eb\u30c0");
+    EXPECT_EQ(expandEnvironment(uia::ansi(u8"-Dn=日本語テスト")), uia::ansi(u8"-Dn=日本語テスト"));
+    EXPECT_EQ(expandEnvironment(uia::ansi(u8"日本語")), uia::ansi(u8"日本語"));
+    EXPECT_EQ(expandEnvironment("%LX_TEST_EXPAND%;x"), folder + ";x");
+    EXPECT_EQ(expandEnvironment(uia::ansi(u8"表%LX_TEST_EXPAND%表")), uia::ansi(u8"表") + folder + uia::ansi(u8"表"));
+    SetEnvironmentVariableA("LX_TEST_EXPAND", nullptr);
+}
+
+// Past the 32,767 characters of the system call: a long class path or VM option comes out whole.
+TEST(ExpandEnvironment, HasNoLengthLimit) {
+    std::string value(30000, 'v');
+    SetEnvironmentVariableA("LX_TEST_EXPAND", value.c_str());
+    std::string text(40000, 't');
+    EXPECT_EQ(expandEnvironment(text), text);
+    EXPECT_EQ(expandEnvironment(text + "%LX_TEST_EXPAND%;%LX_TEST_EXPAND%"), text + value + ";" + value);
     SetEnvironmentVariableA("LX_TEST_EXPAND", nullptr);
 }
 

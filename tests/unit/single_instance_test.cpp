@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "single_instance/single_instance.h"
+#include "uia.h"
 
 namespace {
 
@@ -68,6 +69,11 @@ TEST(ArgumentArea, ReaderStaysInsideAnUnterminatedArea) {
 TEST(ChannelName, ReplacesEveryBackslash) {
     EXPECT_EQ(channelName("C:\\Apps\\Tool\\run.exe"), "C:_Apps_Tool_run.exe");
     EXPECT_EQ(channelName("\\\\server\\share\\a.exe"), "__server_share_a.exe");
+}
+
+TEST(ChannelName, KeepsDoubleByteCharactersWhole) {
+    LX_REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    EXPECT_EQ(channelName(uia::ansi(u8"C:\\表\\ソ.exe")), uia::ansi(u8"C:_表_ソ.exe"));
 }
 
 }  // namespace

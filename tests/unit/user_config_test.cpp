@@ -79,6 +79,18 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"emptyNameAndCode", "", "", "C:\\Tool.exe", "\\\\\\Tool.ini"}),
     [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
+TEST(PerUserConfigPath, KeepsDoubleByteProductNamesWhole) {
+    LX_REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    uia::Fixture fixture;
+    std::string appData = fixture.path("appdata");
+    AppData scope(appData);
+    Launcher launcher;
+    launcher.productName = uia::ansi(u8"ソフト:表");
+    launcher.productCode = "C";
+    EXPECT_EQ(perUserConfigPath(uia::ansi(u8"C:\\表\\表.exe"), launcher, false),
+              appData + uia::ansi(u8"\\ソフト表\\C\\表.ini"));
+}
+
 TEST(PerUserConfigPath, CreatesTheTwoFolderLevelsOnlyWhenAsked) {
     UserCopyFolder folder;
     std::string path = perUserConfigPath("C:\\Tool.exe", folder.launcher, false);

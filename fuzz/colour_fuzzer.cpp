@@ -1,0 +1,12 @@
+// The browser's link colour values: "red,green,blue" and the decimal numbers in it.
+#include <cstdint>
+#include <string>
+
+#include "ui/hyperlink_control.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+    parseColor(text.c_str());
+    parseDecimal(text.c_str());
+    return 0;
+}

@@ -1,0 +1,29 @@
+// Lists, path cuts, folder creation parts, environment references and the channel name.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/paths.h"
+#include "config/config_file.h"
+#include "jvm/output_redirection.h"
+#include "jvm/process_environment.h"
+#include "single_instance/single_instance.h"
+#include "win32_stand_in.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<std::string> lines = standin::lines(data, size);
+    const std::string& text = lines[0];
+    std::string separator = lines.size() > 1 ? lines[1] : ";";
+    standin::setEnvironment(std::vector<std::string>(lines.begin() + (lines.size() > 1 ? 2 : 1), lines.end()));
+    splitList(text, separator);
+    folderOf(text);
+    lastBackslash(text);
+    stripPathComponents(text, 3);
+    splitPathForCreation(text);
+    isUncPath(text);
+    channelName(text);
+    expandEnvironment(text);
+    javaLibraryPathText(separator, text, text);
+    processPathText(text, separator);
+    return 0;
+}

@@ -1,0 +1,251 @@
+#include "win32_stand_in.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+namespace {
+
+std::vector<std::string> files;
+std::string fileContent;
+std::map<std::string, std::string> environment;
+
+bool isLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+std::string upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+char folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// '*' and '?' as a file search understands them, case-insensitive; linear in the lengths (a star
+// retried from the last one only).
+bool matches(const char* pattern, const char* name) {
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*name) {
+        if (*pattern == '*') {
+            star = pattern++;
+            resume = name;
+        } else if (*pattern == '?' || (*pattern && folded(*pattern) == folded(*name))) {
+            ++pattern;
+            ++name;
+        } else if (star) {
+            pattern = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*') ++pattern;
+    return !*pattern;
+}
+
+struct Search {
+    std::vector<std::string> names;
+    size_t next = 0;
+};
+
+bool fill(Search* search, WIN32_FIND_DATAA* data) {
+    if (search->next >= search->names.size()) return false;
+    std::memset(data, 0, sizeof *data);
+    std::snprintf(data->cFileName, sizeof data->cFileName, "%s", search->names[search->next++].c_str());
+    return true;
+}
+
+size_t lastBackslashOf(const std::string& path) {
+    size_t found = std::string::npos;
+    for (size_t i = 0; i < path.size(); i += isLead(path[i]) && i + 1 < path.size() ? 2 : 1)
+        if (path[i] == '\\') found = i;
+    return found;
+}
+
+const int kFileHandle = 1, kMappingHandle = 2;
+
+}  // namespace
+
+namespace standin {
+
+void setFiles(const std::vector<std::string>& paths) { files = paths; }
+void setFileContent(const std::string& bytes) { fileContent = bytes; }
+void setEnvironment(const std::vector<std::string>& entries) {
+    environment.clear();
+    for (const std::string& entry : entries) {
+        size_t equals = entry.find('=', 1);
+        if (equals != std::string::npos) environment[upper(entry.substr(0, equals))] = entry.substr(equals + 1);
+    }
+}
+
+std::vector<std::string> lines(const uint8_t* data, size_t size) {
+    std::vector<std::string> result(1);
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] == '\n') result.emplace_back();
+        else result.back() += static_cast<char>(data[i]);
+    }
+    return result;
+}
+
+}  // namespace standin
+
+extern "C" {
+
+LPSTR WINAPI CharNextA(LPCSTR p) {
+    if (!*p) return const_cast<LPSTR>(p);
+    if (isLead(static_cast<unsigned char>(*p)) && p[1]) return const_cast<LPSTR>(p + 2);
+    return const_cast<LPSTR>(p + 1);
+}
+
+BOOL WINAPI IsDBCSLeadByte(BYTE c) { return isLead(c); }
+
+LCID WINAPI GetThreadLocale(void) { return 0x411; }
+
+BOOL WINAPI GetStringTypeExA(LCID, DWORD, LPCSTR text, INT count, LPWORD types) {
+    for (INT i = 0; i < count; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        types[i] = 0;
+        if (c == ' ' || (c >= '\t' && c <= '\r')) types[i] |= C1_SPACE;
+        if (c >= '0' && c <= '9') types[i] |= C1_DIGIT;
+    }
+    return TRUE;
+}
+
+INT WINAPI lstrcmpA(LPCSTR a, LPCSTR b) { return std::strcmp(a, b); }
+INT WINAPI lstrcmpiA(LPCSTR a, LPCSTR b) { return std::strcmp(upper(a).c_str(), upper(b).c_str()); }
+
+INT WINAPI MultiByteToWideChar(UINT, DWORD, LPCSTR text, INT length, LPWSTR wide, INT capacity) {
+    if (length < 0) length = static_cast<INT>(std::strlen(text)) + 1;
+    INT count = 0;
+    for (INT i = 0; i < length; ++count) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        WCHAR w = c;
+        if (isLead(c) && i + 1 < length) {
+            w = static_cast<WCHAR>(0x10000 | c << 8 | static_cast<unsigned char>(text[i + 1]));
+            i += 2;
+        } else {
+            ++i;
+        }
+        if (capacity) {
+            if (count >= capacity) return 0;
+            wide[count] = w;
+        }
+    }
+    return count;
+}
+
+INT WINAPI WideCharToMultiByte(UINT, DWORD, LPCWSTR wide, INT length, LPSTR text, INT capacity, LPCSTR, LPBOOL) {
+    if (length < 0) {
+        length = 0;
+        while (wide[length]) ++length;
+        ++length;
+    }
+    std::string out;
+    for (INT i = 0; i < length; ++i) {
+        if (wide[i] & 0x10000) {
+            out += static_cast<char>((wide[i] >> 8) & 0xFF);
+            out += static_cast<char>(wide[i] & 0xFF);
+        } else {
+            out += static_cast<char>(wide[i] & 0xFF);
+        }
+    }
+    if (capacity) {
+        if (static_cast<INT>(out.size()) > capacity) return 0;
+        std::memcpy(text, out.data(), out.size());
+    }
+    return static_cast<INT>(out.size());
+}
+
+DWORD WINAPI GetEnvironmentVariableW(LPCWSTR name, LPWSTR buffer, DWORD size) {
+    std::vector<char> narrow(1);
+    INT length = WideCharToMultiByte(0, 0, name, -1, nullptr, 0, nullptr, nullptr);
+    narrow.resize(length);
+    WideCharToMultiByte(0, 0, name, -1, narrow.data(), length, nullptr, nullptr);
+    auto found = environment.find(upper(narrow.data()));
+    if (found == environment.end()) {
+        SetLastError(ERROR_ENVVAR_NOT_FOUND);
+        return 0;
+    }
+    INT count = MultiByteToWideChar(0, 0, found->second.c_str(), -1, nullptr, 0);
+    if (static_cast<DWORD>(count) > size) return count;
+    MultiByteToWideChar(0, 0, found->second.c_str(), -1, buffer, count);
+    return count - 1;
+}
+
+static DWORD lastError;
+DWORD WINAPI GetLastError(void) { return lastError; }
+void WINAPI SetLastError(DWORD error) { lastError = error; }
+
+HANDLE WINAPI FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) {
+    std::string text = pattern;
+    size_t slash = lastBackslashOf(text);
+    std::string folder = slash == std::string::npos ? std::string() : upper(text.substr(0, slash + 1));
+    std::string namePattern = slash == std::string::npos ? text : text.substr(slash + 1);
+    Search* search = new Search;
+    for (const std::string& file : files) {
+        size_t fileSlash = lastBackslashOf(file);
+        std::string fileFolder = fileSlash == std::string::npos ? std::string() : upper(file.substr(0, fileSlash + 1));
+        std::string name = fileSlash == std::string::npos ? file : file.substr(fileSlash + 1);
+        if (fileFolder == folder && matches(namePattern.c_str(), name.c_str())) search->names.push_back(name);
+    }
+    if (!fill(search, data)) {
+        delete search;
+        return INVALID_HANDLE_VALUE;
+    }
+    return search;
+}
+
+BOOL WINAPI FindNextFileA(HANDLE handle, WIN32_FIND_DATAA* data) { return fill(static_cast<Search*>(handle), data); }
+BOOL WINAPI FindClose(HANDLE handle) {
+    delete static_cast<Search*>(handle);
+    return TRUE;
+}
+
+HANDLE WINAPI CreateFileA(LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) {
+    return reinterpret_cast<HANDLE>(static_cast<intptr_t>(kFileHandle));
+}
+BOOL WINAPI GetFileSizeEx(HANDLE, PLARGE_INTEGER size) {
+    size->QuadPart = static_cast<LONGLONG>(fileContent.size());
+    return TRUE;
+}
+HANDLE WINAPI CreateFileMappingA(HANDLE, LPSECURITY_ATTRIBUTES, DWORD, DWORD, DWORD, LPCSTR) {
+    return fileContent.empty() ? nullptr : reinterpret_cast<HANDLE>(static_cast<intptr_t>(kMappingHandle));
+}
+LPVOID WINAPI MapViewOfFile(HANDLE, DWORD, DWORD, DWORD, SIZE_T) {
+    // A copy of its own, so that the sanitizer sees every read past the end.
+    char* view = static_cast<char*>(std::malloc(fileContent.size()));
+    std::memcpy(view, fileContent.data(), fileContent.size());
+    return view;
+}
+BOOL WINAPI UnmapViewOfFile(LPCVOID view) {
+    std::free(const_cast<void*>(view));
+    return TRUE;
+}
+BOOL WINAPI CloseHandle(HANDLE) { return TRUE; }
+BOOL WINAPI ReleaseMutex(HANDLE) { return TRUE; }
+
+void WINAPI GlobalMemoryStatus(LPMEMORYSTATUS status) {
+    status->dwTotalPhys = 2048u * 1024 * 1024;
+    status->dwAvailVirtual = 1536u * 1024 * 1024;
+}
+
+// The parsers format one unsigned number ("%uK"); the call follows the Windows calling convention.
+INT WINAPIV wsprintfA(LPSTR buffer, LPCSTR format, ...) {
+    __builtin_ms_va_list arguments;
+    __builtin_ms_va_start(arguments, format);
+    std::string out;
+    for (const char* p = format; *p; ++p) {
+        if (p[0] == '%' && p[1] == 'u') {
+            out += std::to_string(__builtin_va_arg(arguments, unsigned));
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    __builtin_ms_va_end(arguments);
+    std::memcpy(buffer, out.c_str(), out.size() + 1);
+    return static_cast<INT>(out.size());
+}
+
+}  // extern "C"
