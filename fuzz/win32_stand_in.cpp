@@ -112,6 +112,7 @@ BOOL WINAPI GetStringTypeExA(LCID, DWORD, LPCSTR text, INT count, LPWORD types) 
     return TRUE;
 }
 
+INT WINAPI lstrlenA(LPCSTR text) { return text ? static_cast<INT>(std::strlen(text)) : 0; }
 INT WINAPI lstrcmpA(LPCSTR a, LPCSTR b) { return std::strcmp(a, b); }
 INT WINAPI lstrcmpiA(LPCSTR a, LPCSTR b) { return std::strcmp(upper(a).c_str(), upper(b).c_str()); }
 

@@ -308,7 +308,7 @@ TEST_F(JvmHosting, DoubleByteNamesAndValuesReachTheVmWhole) {
     environment.push_back({"Path", path});
     Outcome outcome = run(uia::ansi(u8"\"表 ソ\""), fixture.path("elsewhere"));
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(stubjvm::values(outcome.log, "main_arg"), (std::vector<std::string>{u8"表 ソ", u8"日本語"}));
+    EXPECT_EQ(stubjvm::values(outcome.log, "main_arg"), (std::vector<std::string>{"表 ソ", "日本語"}));
     EXPECT_EQ(stubjvm::value(outcome.log, "cwd"), fixture.dir().substr(0, fixture.dir().size() - 1));
     std::string home = fixture.path("jre");
     EXPECT_EQ(stubjvm::value(outcome.log, "env"), "LX_JVM_PATH=" + home + "\\bin\\client\\jvm.dll");

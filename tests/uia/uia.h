@@ -22,6 +22,9 @@ std::string currentTestName();    // Suite.Test of the running GoogleTest test, 
 
 // UTF-8 text in the process's ANSI code page; empty when the code page lacks one of its characters.
 std::string ansi(const char* utf8);
+#if defined(__cpp_char8_t)
+inline std::string ansi(const char8_t* utf8) { return ansi(reinterpret_cast<const char*>(utf8)); }
+#endif
 // The code page a test configuration asked for through LANG, 0 when none.
 UINT requestedCodePage();
 
