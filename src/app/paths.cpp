@@ -16,3 +16,7 @@ std::string folderOf(const std::string& path) {
         if (*p == '\\') length = static_cast<size_t>(p - path.c_str()) + 1;
     return path.substr(0, length);
 }
+
+bool isAbsolutePath(const std::string& path) {
+    return path.size() >= 2 && (path[1] == ':' || (path[0] == '\\' && path[1] == '\\'));
+}

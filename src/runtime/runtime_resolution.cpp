@@ -98,8 +98,8 @@ bool ranksBefore(const Launcher& launcher, const JreCandidate& a, const JreCandi
 }
 
 // Steps 3 and 4: the registry in one view; false when it offers no candidate.
-bool chooseFromRegistry(Launcher& launcher, bool view64, std::string& library) {
-    std::vector<JreCandidate> list = searchRegistry(launcher, view64);
+bool chooseFromRegistry(Launcher& launcher, RegistryView view, std::string& library) {
+    std::vector<JreCandidate> list = searchRegistry(launcher, view);
     JreCandidate chosen;
     if (!chooseCandidate(launcher, list, chosen)) return false;
     launcher.selectedJavaVersion = chosen.version;
@@ -109,9 +109,10 @@ bool chooseFromRegistry(Launcher& launcher, bool view64, std::string& library) {
 
 }  // namespace
 
-std::vector<JreCandidate> searchRegistry(const Launcher& launcher, bool view64) {
+std::vector<JreCandidate> searchRegistry(const Launcher& launcher, RegistryView view) {
     std::vector<JreCandidate> list;
-    REGSAM access = KEY_READ | (view64 ? KEY_WOW64_64KEY : 0);
+    REGSAM access = 0;
+    if (!registryViewAccess(launcher, view, access)) return list;
     for (const RegistryFamily& family : kRegistryFamilies) {
         bool allowed = false;
         bool vendorFavored = false;
@@ -157,15 +158,18 @@ bool resolveRuntimeWith(Launcher& launcher, const RuntimeResolutionSteps& steps)
     std::string home;
     if (steps.findPrivateRuntime(home)) {
         launcher.jvmLibraryPath = locateJvmLibrary(home, launcher.jvmType);
-        if (!launcher.jvmLibraryPath.empty()) return true;
+        if (!launcher.jvmLibraryPath.empty()) {
+            checkPairArchitecture(launcher);
+            return true;
+        }
     }
 
     std::string library;
-    if (chooseFromRegistry(launcher, false, library)) {
+    if (chooseFromRegistry(launcher, RegistryView::Own, library)) {
         launcher.jvmLibraryPath = library;
         if (!library.empty()) return true;
-    } else if (!launcher.pairProduct.empty() && chooseFromRegistry(launcher, true, library)) {
-        // Only the 64-bit view has it: this 32-bit process cannot host it, the paired program can.
+    } else if (chooseFromRegistry(launcher, RegistryView::Other, library)) {
+        // Only the other architecture's view has it: this process cannot host it, the paired program can.
         launcher.runPairProduct = true;
         launcher.jvmLibraryPath = library;
         if (!library.empty()) return true;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/java_version.h"
+#include "runtime/registry_view.h"
 
 struct Launcher;
 
@@ -34,8 +35,8 @@ struct RuntimeResolutionSteps {
 };
 bool resolveRuntimeWith(Launcher& launcher, const RuntimeResolutionSteps& steps);
 
-// Candidates of the registry families the policy admits, in search order; view64 reads the 64-bit view.
-std::vector<JreCandidate> searchRegistry(const Launcher& launcher, bool view64);
+// Candidates of the registry families the policy admits, in search order, from one view.
+std::vector<JreCandidate> searchRegistry(const Launcher& launcher, RegistryView view);
 // Stable: favoured first (with favorMode), server first (with FavorServer), then the higher version.
 void rankCandidates(const Launcher& launcher, std::vector<JreCandidate>& list);
 // Ranks the list and takes the first match of the preferred versions, else the best; false when empty.

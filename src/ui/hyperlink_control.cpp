@@ -318,7 +318,7 @@ bool HyperLinkControl::attach(HWND control) {
     window = control;
     if (!SetPropA(control, kObjectProperty, this)) return false;
     SetLastError(0);
-    LONG previous = SetWindowLongA(control, GWL_WNDPROC, reinterpret_cast<LONG>(linkWindowProc));
+    LONG_PTR previous = SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(linkWindowProc));
     if (previous == 0 && GetLastError() != 0) {
         RemovePropA(control, kObjectProperty);
         return false;

@@ -267,7 +267,7 @@ TEST_F(JavaRegistry, SearchesTheFamiliesInOrderAndFavoursByProvider) {
     {
         Launcher launcher;
         applyPolicy(launcher, "", "any");
-        std::vector<JreCandidate> list = searchRegistry(launcher, false);
+        std::vector<JreCandidate> list = searchRegistry(launcher, RegistryView::Own);
         EXPECT_EQ(homesOf(list), homes);
         for (const JreCandidate& entry : list) EXPECT_FALSE(entry.favored) << entry.home;
         JreCandidate chosen;
@@ -299,7 +299,7 @@ TEST_P(JvmSourceSearch, SearchesOnlyTheWantedKindsAndVendors) {
         std::string relative = folder;
         expected.push_back(files_.path(relative == "jdk" ? "jdk\\jre\\" : relative + "\\"));
     }
-    EXPECT_EQ(homesOf(searchRegistry(launcher, false)), expected);
+    EXPECT_EQ(homesOf(searchRegistry(launcher, RegistryView::Own)), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JvmSourceSearch,
@@ -330,7 +330,7 @@ TEST_F(JavaRegistry, FavorServerRanksASeparateJreAsClientButLoadsItsServerVm) {
     {
         Launcher launcher;
         applyPolicy(launcher, "", "", "favor_server");
-        std::vector<JreCandidate> list = searchRegistry(launcher, false);
+        std::vector<JreCandidate> list = searchRegistry(launcher, RegistryView::Own);
         ASSERT_EQ(list.size(), 1u);
         EXPECT_FALSE(list[0].serverVm);
         ASSERT_TRUE(resolve(launcher));
@@ -348,7 +348,7 @@ TEST_F(JavaRegistry, ServerTypeSkipsRuntimesWithoutAServerVm) {
     std::string server = addRuntime(kJre, "1.6", "server16", {"server"});
     Launcher launcher;
     applyPolicy(launcher, "", "", "server");
-    EXPECT_EQ(homesOf(searchRegistry(launcher, false)), std::vector<std::string>{server});
+    EXPECT_EQ(homesOf(searchRegistry(launcher, RegistryView::Own)), std::vector<std::string>{server});
     ASSERT_TRUE(resolve(launcher));
     EXPECT_EQ(launcher.jvmLibraryPath, server + "bin\\server\\jvm.dll");
 }
@@ -369,7 +369,7 @@ TEST_P(RegistryBounds, AdmitOnlySubkeysWithinMinimumAndMaximum) {
     applyBounds(launcher, GetParam().minimum, GetParam().maximum);
     std::vector<std::string> expected;
     for (const char* folder : GetParam().folders) expected.push_back(files_.path(std::string(folder) + "\\"));
-    EXPECT_EQ(homesOf(searchRegistry(launcher, false)), expected);
+    EXPECT_EQ(homesOf(searchRegistry(launcher, RegistryView::Own)), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RegistryBounds,
@@ -392,7 +392,7 @@ TEST_F(JavaRegistry, SkipsEntriesWithoutAUsableJavaHome) {
     add(kJre, "1.5", home.substr(0, home.size() - 1));  // stored without the backslash
     Launcher launcher;
     applyPolicy(launcher, "", "");
-    std::vector<JreCandidate> list = searchRegistry(launcher, false);
+    std::vector<JreCandidate> list = searchRegistry(launcher, RegistryView::Own);
     ASSERT_EQ(homesOf(list), std::vector<std::string>{home});
     EXPECT_EQ(list[0].version, parsed("1.5"));
     EXPECT_TRUE(list[0].favored);
