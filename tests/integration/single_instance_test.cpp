@@ -431,4 +431,43 @@ TEST_F(RealJvmSingleInstance, VoidVariantAnswersZero) {
     first.kill();
 }
 
+// The same through the pair with a real VM, in both directions: the companion's instance answers.
+class RealJvmPairedSingleInstance : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RealJvmPairedSingleInstance, TheCompanionAnswersLaterStarts) {
+    // This test program runs for the 32-bit launcher: "own" is x86, "other" is x64.
+    const bool starts64 = GetParam();
+    const uia::LauncherArchitecture& started = starts64 ? uia::otherArchitecture() : uia::launcherArchitecture();
+    const uia::LauncherArchitecture& companion = starts64 ? uia::launcherArchitecture() : uia::otherArchitecture();
+    uia::Fixture fixture;
+    fixture.copyIn(uia::launcherExe(started), "app.exe");
+    fixture.copyIn(uia::launcherExe(companion), "pair\\app.exe");
+    bridge::installPlaceholderRuntime(fixture, "jre\\", companion);
+    fixture.copyIn(bridge::jar("single_instance"), "lib\\single.jar");
+    auto ini = [&](const std::string& jre, const std::string& application) {
+        return "[Java Runtime Environment]\r\nMain Class=lx.single.IntReceiver\r\nVirtual Machine Parameters=-Xmx256m\r\n" +
+               jre + "[Class Path]\r\nClass Path=" + fixture.path("lib\\*.jar") +
+               "\r\n[Application]\r\nSingle Instance=yes\r\n" + application;
+    };
+    fixture.writeIni("app.exe", ini("", "Pair Product=pair\\app.exe\r\nPair Return Code=yes\r\n"));
+    fixture.writeIni("pair\\app.exe", ini("JRE Path=" + fixture.path("jre") + "\r\n", ""));
+    std::string exe = fixture.path("app.exe");
+    std::string output = fixture.path("out.txt");
+    uia::Process first = uia::startProcessWithOutput(exe, "\"" + exe + "\"", output, fixture.path("err.txt"), {},
+                                                     fixture.dir());
+    ASSERT_TRUE(waitFor([&] { return hasLine(uia::readFile(output), "main"); })) << uia::readFile(fixture.path("err.txt"));
+    Arguments arguments{"open", "b c"};
+    uia::Process second = uia::startLauncher(exe, quoted(arguments), {}, fixture.dir());
+    EXPECT_EQ(second.exitCode(60000), javaHash(arguments));
+    EXPECT_TRUE(waitFor([&] { return hasLine(uia::readFile(output), "secondary 2 [open][b c]"); }, 20000))
+        << uia::readFile(output);
+    killChildren(first.pid());
+    first.kill();
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, RealJvmPairedSingleInstance, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "From64BitTo32Bit" : "From32BitTo64Bit");
+                         });
+
 }  // namespace
