@@ -15,15 +15,7 @@ import statistics
 import subprocess
 import sys
 
-
-def dos(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
-
-
-def last_startup(log):
-    with open(log) as f:
-        lines = [line for line in f if line.startswith("startup_us ")]
-    return int(lines[-1].split()[1]) / 1000.0
+from wine_timing import dos, last_startup
 
 
 def summary(name, values):
