@@ -102,10 +102,10 @@ int runPairProgram(Launcher& launcher) {
     std::vector<char> commandLine(text.begin(), text.end());
     commandLine.push_back('\0');  // CreateProcessA may write into it
     STARTUPINFOEXA startup = {};
-    startup.StartupInfo.cb = sizeof startup;
     InheritedHandles inherited;
     // Output redirected by whoever started the launcher reaches the program the companion hosts.
     bool inherit = inheritStandardHandles(inherited, startup);
+    startup.StartupInfo.cb = inherit ? sizeof startup : sizeof startup.StartupInfo;
     PROCESS_INFORMATION started = {};
     if (!CreateProcessA(launcher.pairProduct.c_str(), commandLine.data(), nullptr, nullptr, inherit,
                         inherit ? EXTENDED_STARTUPINFO_PRESENT : 0, nullptr, nullptr, &startup.StartupInfo,
