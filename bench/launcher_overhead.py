@@ -18,18 +18,10 @@ import statistics
 import subprocess
 import sys
 
+from wine_timing import dos, last_startup
+
 INI = ("[Java Runtime Environment]\r\nMain Class=app.Main\r\n"
        "Virtual Machine Parameters=-Xmx50P -Dname=\"a b\"\r\n[Class Path]\r\nClass Path=*.jar\r\n")
-
-
-def dos(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
-
-
-def startup_ms(log):
-    with open(log) as f:
-        lines = [line for line in f if line.startswith("startup_us ")]
-    return int(lines[-1].split()[1]) / 1000.0
 
 
 def install_runtime(folder, stub):
@@ -96,7 +88,7 @@ def main():
                 if subprocess.run([wine] + command, cwd=cwd, env=env, **quiet).returncode != 0:
                     sys.exit(f"{name} failed ({mode})")
                 if round_index > 0:  # the first round warms the prefix and the file cache
-                    times[name].append(startup_ms(log))
+                    times[name].append(last_startup(log))
         print(mode + ":")
         for name, values in times.items():
             print(line(name, values))

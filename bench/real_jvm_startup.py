@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Start-up time of the sample application with the real VM (the bridge runtime), from process
-creation to the first line its main prints, through the launcher and through the minimal host
-program that only loads the same jvm.dll, creates the VM and calls the same main (the floor).
+"""Start-up time of the sample application with the real 64-bit VM (the bridge runtime), from
+process creation to the first line its main prints, through the 64-bit launcher (Sample64.exe) and
+through the 64-bit minimal host program that only loads the same jvm.dll, creates the VM and calls
+the same main (the floor).
 
     python3 bench/real_jvm_startup.py [BUILD_DIR] [--runs N]
 
@@ -12,26 +13,13 @@ import os
 import statistics
 import subprocess
 import sys
-import time
 
-MARKER = b"Sample started"
-
-
-def dos(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
+from wine_timing import dos, time_to_line
 
 
 def time_to_main(command):
-    """Seconds from process creation to the marker line on its standard output."""
-    start = time.monotonic()
-    process = subprocess.Popen(command, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
-    seen = None
-    for line in process.stdout:
-        if seen is None and line.startswith(MARKER):
-            seen = time.monotonic() - start
-    if process.wait() != 0 or seen is None:
-        sys.exit("benchmark run failed: %s (exit %d)" % (" ".join(command), process.returncode))
-    return seen
+    """Seconds from process creation to the sample's first line."""
+    return time_to_line(command, b"Sample started")
 
 
 def main():
@@ -43,13 +31,13 @@ def main():
 
     run = os.path.join(args.build, "tests", "wine-run.sh")
     sample = os.path.join(args.build, "sample", "Sample")
-    floor = os.path.join(args.build, "tests", "programs", "jvm_floor", "jvm_floor.exe")
+    floor = os.path.join(args.build, "x64", "tests", "programs", "jvm_floor", "jvm_floor.exe")
     # The floor gets what the launcher gives the VM: the same jars, heap size and arguments
     # (Sample.ini's "Cmd" words included).
     arguments = ["bench", "--from-ini", "two words"]
     class_path = ";".join(dos(os.path.join(sample, "lib", j)) for j in ("sample.jar", "sample-text.jar"))
-    launcher_cmd = [run, os.path.join(sample, "Sample.exe"), "bench"]
-    floor_cmd = [run, floor, dos(os.path.join(sample, "jre", "bin", "client", "jvm.dll")),
+    launcher_cmd = [run, os.path.join(sample, "Sample64.exe"), "bench"]
+    floor_cmd = [run, floor, dos(os.path.join(sample, "jre", "bin", "server", "jvm.dll")),
                  "com.example.sample.SampleApp", "-J-Djava.class.path=" + class_path, "-J-Xmx256m"] + arguments
 
     subprocess.run([run, "--setup"], check=True)

@@ -33,10 +33,15 @@ Launcher::~Launcher() {
 bool Launcher::initialize() {
     readCommandLine(*this);
     if (!readSettings(*this)) return false;
+    if (!resolvePairProductPath(*this)) return false;
     if (!setupSingleInstance(*this)) return false;
     if (singleInstance && !isFirstInstance) return true;
     if (overrideWorkingDir) applyWorkingDirectory(*this);
-    return resolveRuntime(*this);
+    if (!resolveRuntime(*this)) return false;
+    // The companion's own first instance runs the VM and answers: this process runs none, so it
+    // must not hold the channel, or later starts would wait on it for an answer that never comes.
+    if (runPairProduct) releaseSingleInstance(*this);
+    return true;
 }
 
 int Launcher::run() {

@@ -26,6 +26,7 @@ extern "C" {
 void __cxa_begin_catch() { abort(); }
 void __cxa_end_catch() { abort(); }
 void __gxx_personality_v0() { abort(); }
+void __gxx_personality_seh0() { abort(); }  // the x64 table-based unwinder's personality
 void __cxa_rethrow() { abort(); }
 void _Unwind_Resume() { abort(); }
 }
@@ -37,6 +38,9 @@ void* operator new(size_t size) {
     return block;
 }
 void* operator new[](size_t size) { return operator new(size); }
+// The library's own nothrow forms bring its unwinder along (on x64 they are built with SEH tables).
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return malloc(size ? size : 1); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return malloc(size ? size : 1); }
 void operator delete(void* block) noexcept { free(block); }
 void operator delete[](void* block) noexcept { free(block); }
 void operator delete(void* block, size_t) noexcept { free(block); }

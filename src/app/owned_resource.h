@@ -107,6 +107,11 @@ struct HeldMutexTraits {  // a mutex this thread has acquired
         CloseHandle(h);
     }
 };
+struct AttributeListTraits {  // an initialised process/thread attribute list (its memory is the caller's)
+    using Type = LPPROC_THREAD_ATTRIBUTE_LIST;
+    static Type invalid() { return nullptr; }
+    static void close(Type list) { DeleteProcThreadAttributeList(list); }
+};
 template <typename Interface>
 struct ComTraits {  // COM interface pointers
     using Type = Interface*;
@@ -127,6 +132,7 @@ using UniqueGlobal = Owned<GlobalMemoryTraits>;
 using UniqueMemoryDc = Owned<MemoryDcTraits>;
 using UniqueScreenDc = Owned<ScreenDcTraits>;
 using UniqueHeldMutex = Owned<HeldMutexTraits>;
+using UniqueAttributeList = Owned<AttributeListTraits>;
 template <typename Interface>
 using UniqueCom = Owned<ComTraits<Interface>>;
 

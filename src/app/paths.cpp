@@ -21,3 +21,7 @@ std::string folderOf(const std::string& path) {
     size_t slash = lastBackslash(path);
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
+
+bool isAbsolutePath(const std::string& path) {
+    return path.size() >= 2 && (path[1] == ':' || (path[0] == '\\' && path[1] == '\\'));
+}

@@ -11,3 +11,6 @@ size_t lastBackslash(const std::string& path);
 
 // The path up to and including its last backslash (double-byte aware); empty without one.
 std::string folderOf(const std::string& path);
+
+// A drive path (second character ':') or a UNC path; anything else is relative to some folder.
+bool isAbsolutePath(const std::string& path);

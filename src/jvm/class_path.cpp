@@ -7,9 +7,7 @@
 #include "config/config_file.h"
 #include "jvm/process_environment.h"
 
-bool isAbsoluteClassPathEntry(const std::string& entry) {
-    return entry.size() >= 2 && (entry[1] == ':' || (entry[0] == '\\' && entry[1] == '\\'));
-}
+bool isAbsoluteClassPathEntry(const std::string& entry) { return isAbsolutePath(entry); }
 
 void expandClassPathEntry(const std::string& launcherFolder, const std::string& entry, std::string& result) {
     size_t slash = lastBackslash(entry);

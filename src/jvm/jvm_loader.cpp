@@ -1,5 +1,6 @@
 #include "jvm/jvm_loader.h"
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -9,7 +10,15 @@
 #include "jvm/output_redirection.h"
 #include "messages/error_reporter.h"
 
-static_assert(sizeof(void*) != 4 || sizeof(JDK1_1InitArgs) == 72, "JDK1_1InitArgs is 72 bytes on x86");
+// The layouts the runtime's C compiler gives these structures, on x86 and on x64.
+constexpr bool kPointers64 = sizeof(void*) == 8;
+static_assert(sizeof(JDK1_1InitArgs) == (kPointers64 ? 96 : 72), "JDK1_1InitArgs layout");
+static_assert(offsetof(JDK1_1InitArgs, javaStackSize) == (kPointers64 ? 24 : 16), "JDK1_1InitArgs layout");
+static_assert(offsetof(JDK1_1InitArgs, debugPort) == (kPointers64 ? 92 : 68), "JDK1_1InitArgs layout");
+static_assert(sizeof(JavaVMInitArgs) == (kPointers64 ? 24 : 16), "JavaVMInitArgs layout");
+static_assert(offsetof(JavaVMInitArgs, options) == 8, "JavaVMInitArgs layout");
+static_assert(sizeof(JavaVMOption) == (kPointers64 ? 16 : 8), "JavaVMOption layout");
+static_assert(sizeof(jint) == 4 && sizeof(jlong) == 8, "JNI integer sizes");
 
 namespace {
 

@@ -66,14 +66,7 @@ bool isPercentMemoryOption(const std::string& token) {
     return last == 'P' || last == 'p' || last == 'T' || last == 't';
 }
 
-MemoryFigures currentMemoryFigures() {
-    MEMORYSTATUS status;
-    status.dwLength = sizeof status;
-    GlobalMemoryStatus(&status);
-    return MemoryFigures{status.dwTotalPhys, status.dwAvailVirtual};
-}
-
-void percentToKilobytes(Launcher&, std::string& token) { token = percentToKilobytes(token, currentMemoryFigures()); }
+void percentToKilobytes(Launcher&, std::string& token) { token = percentToKilobytes(token, machineMemoryFigures()); }
 
 std::string percentToKilobytes(const std::string& token, const MemoryFigures& memory) {
     NumberList parsed = parseNumberList(token);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/architecture.h"
+
 struct Launcher;
 
 // Splits at spaces (double quotes group) and hands each token to processVmParameter.
@@ -18,11 +20,6 @@ std::string unquoteToken(const std::string& token);
 // -Xms, -Xmx or -Xss ending in P/p (physical memory) or T/t (available virtual memory).
 bool isPercentMemoryOption(const std::string& token);
 
-struct MemoryFigures {
-    uint64_t totalPhysical;     // bytes
-    uint64_t availableVirtual;  // bytes
-};
-MemoryFigures currentMemoryFigures();  // GlobalMemoryStatus
 // -Xmx50:256:1024P -> -Xmx<kilobytes>K: percent, then minimum and maximum in megabytes.
 void percentToKilobytes(Launcher& launcher, std::string& token);
 std::string percentToKilobytes(const std::string& token, const MemoryFigures& memory);

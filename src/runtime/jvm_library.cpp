@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/architecture.h"
 #include "app/launcher.h"
 #include "app/owned_resource.h"
 #include "app/paths.h"
@@ -106,5 +107,5 @@ bool isForeignJvmLibrary(const std::string& path) {
     if (!view) return false;
     WORD machine = 0;
     if (!readPeMachine(static_cast<const unsigned char*>(view.get()), size.LowPart, machine)) return false;
-    return machine != IMAGE_FILE_MACHINE_I386;
+    return machine != kNativeMachine;
 }

@@ -13,7 +13,7 @@ bool findPrivateRuntime(std::string& home);
 // The same for a given folder ending in a backslash.
 bool findPrivateRuntimeIn(const std::string& folder, std::string& home);
 
-// True only for a readable PE image built for another machine than x86.
+// True only for a readable PE image built for another machine than this process (x86 or x64).
 bool isForeignJvmLibrary(const std::string& path);
 
 // folder with a backslash appended when it does not end in one.

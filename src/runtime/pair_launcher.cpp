@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/launcher.h"
 #include "app/owned_resource.h"
+#include "app/paths.h"
 #include "app/text.h"
 #include "messages/error_reporter.h"
 #include "runtime/jvm_library.h"
@@ -26,7 +27,60 @@ const char* afterFirstWord(const char* p) {
     return end == '"' ? found + 1 : found;
 }
 
+// The launcher's standard handles as inheritable copies, and the attribute list that lets the
+// companion inherit these and nothing else.
+struct InheritedHandles {
+    UniqueHandle copies[3];
+    HANDLE list[3] = {};
+    DWORD count = 0;
+    std::vector<char> memory;
+    UniqueAttributeList attributes;
+};
+
+HANDLE inheritableCopy(DWORD standardHandle, InheritedHandles& inherited) {
+    HANDLE handle = GetStdHandle(standardHandle);
+    if (!handle || handle == INVALID_HANDLE_VALUE) return nullptr;
+    HANDLE process = GetCurrentProcess();
+    UniqueHandle& copy = inherited.copies[inherited.count];
+    if (!DuplicateHandle(process, handle, process, copy.put(), 0, TRUE, DUPLICATE_SAME_ACCESS)) return nullptr;
+    inherited.list[inherited.count++] = copy.get();
+    return copy.get();
+}
+
+// Fills startup's standard handles; false when the launcher has none to pass on.
+bool inheritStandardHandles(InheritedHandles& inherited, STARTUPINFOEXA& startup) {
+    startup.StartupInfo.hStdInput = inheritableCopy(STD_INPUT_HANDLE, inherited);
+    startup.StartupInfo.hStdOutput = inheritableCopy(STD_OUTPUT_HANDLE, inherited);
+    startup.StartupInfo.hStdError = inheritableCopy(STD_ERROR_HANDLE, inherited);
+    if (inherited.count == 0) return false;
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    inherited.memory.resize(size);
+    auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(inherited.memory.data());
+    if (!InitializeProcThreadAttributeList(list, 1, 0, &size)) return false;
+    inherited.attributes.reset(list);
+    if (!UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited.list,
+                                   inherited.count * sizeof(HANDLE), nullptr, nullptr))
+        return false;
+    startup.StartupInfo.dwFlags |= STARTF_USESTDHANDLES;
+    startup.lpAttributeList = list;
+    return true;
+}
+
 }  // namespace
+
+std::string resolvePairProduct(const std::string& pairProduct, const std::string& launcherFolder) {
+    if (pairProduct.empty() || isAbsolutePath(pairProduct)) return pairProduct;
+    return launcherFolder + pairProduct;
+}
+
+bool resolvePairProductPath(Launcher& launcher) {
+    if (launcher.pairProduct.empty() || isAbsolutePath(launcher.pairProduct)) return true;
+    std::string modulePath;
+    if (!getModulePath(modulePath)) return false;
+    launcher.pairProduct = resolvePairProduct(launcher.pairProduct, folderOf(modulePath));
+    return true;
+}
 
 void checkPairArchitecture(Launcher& launcher) {
     launcher.runPairProduct = false;
@@ -47,11 +101,15 @@ int runPairProgram(Launcher& launcher) {
     std::string text = pairCommandLine(launcher.pairProduct, GetCommandLineA());
     std::vector<char> commandLine(text.begin(), text.end());
     commandLine.push_back('\0');  // CreateProcessA may write into it
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
+    STARTUPINFOEXA startup = {};
+    InheritedHandles inherited;
+    // Output redirected by whoever started the launcher reaches the program the companion hosts.
+    bool inherit = inheritStandardHandles(inherited, startup);
+    startup.StartupInfo.cb = inherit ? sizeof startup : sizeof startup.StartupInfo;
     PROCESS_INFORMATION started = {};
-    if (!CreateProcessA(launcher.pairProduct.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &started)) {
+    if (!CreateProcessA(launcher.pairProduct.c_str(), commandLine.data(), nullptr, nullptr, inherit,
+                        inherit ? EXTENDED_STARTUPINFO_PRESENT : 0, nullptr, nullptr, &startup.StartupInfo,
+                        &started)) {
         DWORD error = GetLastError();
         showErrorFormatted(launcher.ownerWindow, loadString(IDS_PAIR_START_FAILED).c_str(),
                            launcher.pairProduct.c_str(), error);

@@ -1,8 +1,10 @@
 #include "runtime/registry_view.h"
 
+#include "app/architecture.h"
+
 REGSAM runtimeRegistryAccess(bool otherArchitecture) {
-    // A 32-bit process reads its own view by default; the native 64-bit one only when asked.
-    return KEY_READ | (otherArchitecture ? KEY_WOW64_64KEY : 0);
+    // A process reads its own architecture's view by default; the other one only when asked.
+    return KEY_READ | (otherArchitecture ? kOtherRegistryView : 0);
 }
 
 bool readRegistryText(HKEY key, const char* name, bool stringsOnly, std::string& text) {

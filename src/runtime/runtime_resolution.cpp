@@ -163,7 +163,10 @@ bool resolveRuntimeWith(Launcher& launcher, const RuntimeResolutionSteps& steps)
     std::string home;
     if (steps.findPrivateRuntime(home)) {
         launcher.jvmLibraryPath = locateJvmLibrary(home, launcher.jvmType);
-        if (!launcher.jvmLibraryPath.empty()) return true;
+        if (!launcher.jvmLibraryPath.empty()) {
+            checkPairArchitecture(launcher);
+            return true;
+        }
     }
 
     std::string library;
@@ -171,7 +174,7 @@ bool resolveRuntimeWith(Launcher& launcher, const RuntimeResolutionSteps& steps)
         launcher.jvmLibraryPath = library;
         if (!library.empty()) return true;
     } else if (!launcher.pairProduct.empty() && chooseFromRegistry(launcher, true, library)) {
-        // Only the 64-bit view has it: this 32-bit process cannot host it, the paired program can.
+        // Only the other architecture's view has it: this process cannot host it, the paired program can.
         launcher.runPairProduct = true;
         launcher.jvmLibraryPath = library;
         if (!library.empty()) return true;

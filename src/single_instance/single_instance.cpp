@@ -381,3 +381,9 @@ void shutdownSingleInstance(Launcher& launcher) {
     }
     launcher.startEvent.reset();
 }
+
+void releaseSingleInstance(Launcher& launcher) {
+    shutdownSingleInstance(launcher);
+    launcher.singleInstance = false;
+    launcher.isFirstInstance = false;
+}

@@ -68,6 +68,8 @@ bool setupSingleInstance(Launcher& launcher);
 int waitForReply(Launcher& launcher);
 // Tear-down: stops the listener, unmaps the block.
 void shutdownSingleInstance(Launcher& launcher);
+// Gives the channel up for a run that hosts no VM: the next start becomes a first instance.
+void releaseSingleInstance(Launcher& launcher);
 
 // Thread bodies: the first instance's listener (argument: the Launcher) and the workers, at most
 // kWorkerLimit at a time (argument: a ForwardRequest made with new).

@@ -1,5 +1,5 @@
-/* A Winelib jvm.dll: the JNI Invocation API of a 32-bit Windows runtime, served by the
- * Linux i386 libjvm.so loaded into the same process.
+/* A Winelib jvm.dll: the JNI Invocation API of a 32-bit or 64-bit Windows runtime, served by
+ * the Linux i386 or amd64 libjvm.so loaded into the same process.
  *
  * Windows callers use stdcall and a 4-byte aligned stack; libjvm is cdecl and expects 16
  * bytes. The caller gets its own JavaVM and JNIEnv tables whose entries (generated from
@@ -27,10 +27,26 @@
 #undef JNI_GetDefaultJavaVMInitArgs
 #undef JNI_GetCreatedJavaVMs
 
+#if defined(__x86_64__)
+/* Windows x64 code calls with the Microsoft convention; libjvm uses the System V one. A Windows
+ * argument list is a row of 8-byte slots, which the ...A entries read as jvalues (a jfloat passed
+ * through "..." arrives as a double there and is not converted: nothing here passes one). */
+#define BRIDGE_CALL __attribute__((ms_abi))
+#define BRIDGE_VARARGS __attribute__((ms_abi))
+typedef __builtin_ms_va_list win_va_list;
+#define win_va_start __builtin_ms_va_start
+#define win_va_end __builtin_ms_va_end
+#define WIN_ARGS_AS_JVALUES 1
+#define DEFAULT_LIBJVM "/usr/lib/jvm/java-17-openjdk-amd64/lib/server/libjvm.so"
+#else
 #define BRIDGE_CALL __attribute__((stdcall, force_align_arg_pointer))
 #define BRIDGE_VARARGS __attribute__((force_align_arg_pointer))
-
+typedef va_list win_va_list;
+#define win_va_start va_start
+#define win_va_end va_end
+#define WIN_ARGS_AS_JVALUES 0
 #define DEFAULT_LIBJVM "/usr/lib/jvm/java-17-openjdk-i386/lib/server/libjvm.so"
+#endif
 
 struct BridgeEnv {
     const void *const *functions;
@@ -45,8 +61,8 @@ struct BridgeVm {
 typedef jint (*CreateJavaVmFn)(JavaVM **, void **, void *);
 typedef jint (*DefaultArgsFn)(void *);
 typedef jint (*CreatedVmsFn)(JavaVM **, jsize, jsize *);
-typedef void (__attribute__((stdcall)) *WinExitHook)(jint);
-typedef void (__attribute__((stdcall)) *WinAbortHook)(void);
+typedef void (WINAPI *WinExitHook)(jint);
+typedef void (WINAPI *WinAbortHook)(void);
 
 static CreateJavaVmFn real_create;
 static DefaultArgsFn real_default_args;
@@ -166,18 +182,22 @@ static jobject new_file_stream(JNIEnv *r, jclass clazz, jmethodID mid, jstring n
 
 jobject BRIDGE_VARARGS bridge_env_NewObject(JNIEnv *env, jclass clazz, jmethodID methodID, ...)
 {
-    va_list ap;
-    va_start(ap, methodID);
+    win_va_list ap;
+    win_va_start(ap, methodID);
     jobject result = bridge_env_NewObjectV(env, clazz, methodID, ap);
-    va_end(ap);
+    win_va_end(ap);
     return result;
 }
 
-jobject BRIDGE_CALL bridge_env_NewObjectV(JNIEnv *env, jclass clazz, jmethodID methodID, va_list args)
+jobject BRIDGE_CALL bridge_env_NewObjectV(JNIEnv *env, jclass clazz, jmethodID methodID, win_va_list args)
 {
+#if WIN_ARGS_AS_JVALUES
+    return bridge_env_NewObjectA(env, clazz, methodID, (const jvalue *)args);
+#else
     JNIEnv *r = real_env(env);
     if (methodID && methodID == file_stream_init) return new_file_stream(r, clazz, methodID, va_arg(args, jstring));
     return (*r)->NewObjectV(r, clazz, methodID, args);
+#endif
 }
 
 jobject BRIDGE_CALL bridge_env_NewObjectA(JNIEnv *env, jclass clazz, jmethodID methodID, const jvalue *args)
@@ -408,7 +428,7 @@ jint WINAPI JNI_CreateJavaVM(JavaVM **pvm, void **penv, void *vargs)
     jint rc = JNI_ERR;
     HANDLE parked = CreateThread(NULL, 0, hook_thread, NULL, 0, NULL);
     if (!parked) {
-        fprintf(stderr, "jvm bridge: cannot start the hook thread (error %lu)\n", GetLastError());
+        fprintf(stderr, "jvm bridge: cannot start the hook thread (error %lu)\n", (unsigned long)GetLastError());
     } else {
         CloseHandle(parked);
         JavaVMInitArgs args = *in;

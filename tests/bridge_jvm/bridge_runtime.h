@@ -1,4 +1,4 @@
-// Lays out the bridge runtime (Debian's i386 OpenJDK behind a Winelib jvm.dll) in a test fixture.
+// Lays out the bridge runtime (Debian's OpenJDK behind a Winelib jvm.dll) in a test fixture.
 #pragma once
 #include "uia.h"
 
@@ -11,9 +11,21 @@ inline std::string library() { return uia::testBinDir() + "bridge_jvm\\jvm.dll.s
 // A jar built from tests/java/<name>/.
 inline std::string jar(const std::string& name) { return uia::testBinDir() + "bridge_jvm\\java\\" + name + ".jar"; }
 
-// A runtime home under the fixture (default: the private jre\ beside the launcher):
-// bin\java.dll marks the home, bin\client\jvm.dll is the VM; both are the bridge.
+// A runtime home whose bin\server\jvm.dll is a PE placeholder of the architecture's machine (what a
+// launcher reading the header sees); Wine loads the architecture's bridge in its place from the
+// WINEDLLPATH that the test scripts set.
+inline void installPlaceholderRuntime(const uia::Fixture& fixture, const std::string& home,
+                                      const uia::LauncherArchitecture& architecture) {
+    std::string built = uia::runtimeBinDir(architecture) + "bridge_jvm\\runtime_pe\\bin\\";
+    fixture.copyIn(built + "java.dll", home + "bin\\java.dll");
+    fixture.copyIn(built + "server\\jvm.dll", home + "bin\\server\\jvm.dll");
+}
+
+// A runtime home under the fixture (default: the private jre\ beside the launcher) for the launcher
+// under test: for the 32-bit one bin\java.dll marks the home and bin\client\jvm.dll is the VM, both
+// the bridge itself; for the 64-bit one the placeholder runtime.
 inline void installRuntime(const uia::Fixture& fixture, const std::string& home = "jre\\") {
+    if (uia::is64BitLauncher()) return installPlaceholderRuntime(fixture, home, uia::launcherArchitecture());
     fixture.copyIn(library(), home + "bin\\java.dll");
     fixture.copyIn(library(), home + "bin\\client\\jvm.dll");
 }

@@ -53,6 +53,8 @@ def emit(items, prefix, real, overrides, out):
             names.append("NULL")
             continue
         name, ret, params, varargs = item
+        # A va_list from Windows code has the Windows layout (win_va_list, see bridge.c).
+        params = [("win_va_list" if t == "va_list" else t, n) for t, n in params]
         decl = ", ".join("%s %s" % p for p in params) + (", ..." if varargs else "")
         conv = "BRIDGE_VARARGS" if varargs else "BRIDGE_CALL"
         if name in overrides:
@@ -63,13 +65,30 @@ def emit(items, prefix, real, overrides, out):
         args = ", ".join(["r"] + [p[1] for p in params[1:]])
         out.write("static %s %s %s_%s(%s) {\n" % (ret, conv, prefix, name, decl))
         out.write("    %s r = %s(%s);\n" % (params[0][0], real, first))
+        # Where a Windows argument list is a row of jvalue-sized slots (x64), the ...A sibling
+        # takes it as it is; elsewhere the ...V sibling takes the list.
         if varargs:
-            out.write("    va_list ap;\n    va_start(ap, %s);\n" % params[-1][1])
-            call = "(*r)->%sV(%s, ap)" % (name, args)
-            if ret == "void":
-                out.write("    %s;\n    va_end(ap);\n" % call)
-            else:
-                out.write("    %s result = %s;\n    va_end(ap);\n    return result;\n" % (ret, call))
+            out.write("    win_va_list ap;\n    win_va_start(ap, %s);\n" % params[-1][1])
+            call = ("(*r)->%sA(%s, (const jvalue *)ap)" % (name, args),
+                    "(*r)->%sV(%s, ap)" % (name, args))
+            out.write("#if WIN_ARGS_AS_JVALUES\n")
+            for i, c in enumerate(call):
+                if i:
+                    out.write("#else\n")
+                if ret == "void":
+                    out.write("    %s;\n" % c)
+                else:
+                    out.write("    %s result = %s;\n" % (ret, c))
+            out.write("#endif\n    win_va_end(ap);\n")
+            if ret != "void":
+                out.write("    return result;\n")
+        elif params[-1][0] == "win_va_list":
+            head = ", ".join(["r"] + [p[1] for p in params[1:-1]])
+            out.write("#if WIN_ARGS_AS_JVALUES\n")
+            out.write("    %s(*r)->%sA(%s, (const jvalue *)%s);\n" % ("" if ret == "void" else "return ", name[:-1], head, params[-1][1]))
+            out.write("#else\n")
+            out.write("    %s(*r)->%s(%s);\n" % ("" if ret == "void" else "return ", name, args))
+            out.write("#endif\n")
         else:
             call = "(*r)->%s(%s)" % (name, args)
             out.write("    %s%s;\n" % ("" if ret == "void" else "return ", call))

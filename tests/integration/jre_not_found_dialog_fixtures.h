@@ -76,16 +76,16 @@ inline bool waitForFile(const std::string& path, DWORD timeoutMs = 10000) {
     }
 }
 
-// home\bin\client\jvm.dll: the x86 test library marked as built for x64. Returns the home with '\'.
-inline std::string installX64Runtime(const uia::Fixture& fixture, const std::string& home) {
+// home\bin\client\jvm.dll (and the bin\java.dll marker): the x86 test library marked as built
+// for machine, by default the other architecture of the launcher under test. Returns the home with '\'.
+inline std::string installForeignRuntime(const uia::Fixture& fixture, const std::string& home,
+                                         WORD machine = uia::launcherArchitecture().foreignMachine) {
     std::string bytes = uia::readFile(uia::testBinDir() + "programs\\x86_library\\x86_library.dll");
     LONG offset = 0;
     if (bytes.size() > 0x40) std::memcpy(&offset, &bytes[0x3C], sizeof offset);
-    if (offset > 0 && size_t(offset) + 6 < bytes.size()) {
-        WORD machine = IMAGE_FILE_MACHINE_AMD64;
-        std::memcpy(&bytes[offset + 4], &machine, sizeof machine);
-    }
+    if (offset > 0 && size_t(offset) + 6 < bytes.size()) std::memcpy(&bytes[offset + 4], &machine, sizeof machine);
     fixture.write(home + "\\bin\\client\\jvm.dll", bytes);
+    fixture.write(home + "\\bin\\java.dll", "");
     return fixture.path(home + "\\");
 }
 

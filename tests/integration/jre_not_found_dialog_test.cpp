@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Pair, ConfirmedChoice,
 
 TEST(ConfirmedChoice, AForeignRuntimePickedStartsThePairInstead) {
     DialogRun run;
-    jretest::installX64Runtime(run.app.fixture, "picked64");
+    jretest::installForeignRuntime(run.app.fixture, "picked64");
     std::string pair = jretest::installPair(run.app.fixture, "pair\\App64.exe");
     run.start("", "Pair Product=" + pair + "\r\nPair Return Code=yes\r\n");
     run.browseTo(run.app.fixture.path("picked64"));

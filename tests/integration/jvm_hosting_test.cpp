@@ -155,6 +155,7 @@ struct StackCase {
     const char* control;
     DWORD reservation;  // 0: the executable's default
     bool asksForDefault;
+    bool only32Bit = false;  // a 64-bit process can reserve any stack -Xss can name
 };
 
 // The calling thread's stack reservation: the regions of its allocation, walked upwards.
@@ -181,6 +182,7 @@ class JvmThreadStack : public JvmHosting, public ::testing::WithParamInterface<S
 
 TEST_P(JvmThreadStack, FollowsXssOrTheLibraryDefault) {
     const StackCase& c = GetParam();
+    if (c.only32Bit && uia::is64BitLauncher()) GTEST_SKIP();
     environment.push_back({"STACK", "1536k"});
     configure(std::string("Virtual Machine Parameters=") + c.parameters + "\r\n", kClassPathIni, c.control);
     Outcome outcome = run();
@@ -202,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // the value is read before expansion: no stack size, the VM default is asked for
                       StackCase{"ExpandedXss", "-Xss%STACK%", "stack_size=0\r\n", 0, true},
                       // a thread that cannot be created: main runs on the primary thread
-                      StackCase{"ThreadNotCreated", "-Xss1900m", "", 0, false}),
+                      StackCase{"ThreadNotCreated", "-Xss1900m", "", 0, false, true}),
     [](const ::testing::TestParamInfo<StackCase>& info) { return std::string(info.param.name); });
 
 TEST_F(JvmHosting, ExpandedXssStillReachesTheVm) {
@@ -215,10 +217,14 @@ TEST_F(JvmHosting, ExpandedXssStillReachesTheVm) {
 TEST_F(JvmHosting, PercentMemoryOptionsBecomeKilobytes) {
     configure("Virtual Machine Parameters=-Xmx50P -Xms10:512P -Xmx20:900:500P -Xmx50:256:1024P\r\n");
     Outcome outcome = run();
+    // The 32-bit launcher sees the figures a 32-bit process gets, the 64-bit one the machine's.
     MEMORYSTATUS status;
     status.dwLength = sizeof status;
     GlobalMemoryStatus(&status);
-    unsigned long long kb = status.dwTotalPhys / 1024;
+    MEMORYSTATUSEX statusEx;
+    statusEx.dwLength = sizeof statusEx;
+    ASSERT_TRUE(GlobalMemoryStatusEx(&statusEx));
+    unsigned long long kb = (uia::is64BitLauncher() ? statusEx.ullTotalPhys : status.dwTotalPhys) / 1024;
     auto clamp = [](unsigned long long size, unsigned long long low, unsigned long long high) {
         if (high && size > high) size = high;
         return size < low ? low : size;
@@ -369,7 +375,7 @@ TEST_F(JvmHosting, HighestRegisteredRuntimeIsLoaded) {
         libraries.push_back(stubjvm::installRuntime(fixture, entry.folder));
         HKEY key = nullptr;
         ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, (family + entry.version).c_str(), 0, nullptr, 0,
-                                  KEY_WRITE | KEY_WOW64_32KEY, nullptr, &key, nullptr),
+                                  KEY_WRITE | uia::launcherArchitecture().ownView, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
         std::string home = fixture.path(entry.folder);
         RegSetValueExA(key, "JavaHome", 0, REG_SZ, reinterpret_cast<const BYTE*>(home.c_str()), DWORD(home.size() + 1));
@@ -381,7 +387,7 @@ TEST_F(JvmHosting, HighestRegisteredRuntimeIsLoaded) {
     int exitCode = process.exitCode();
     for (const char* version : {"1.6.0_20", "1.7.0_1", "1.5.0"}) {
         HKEY parent = nullptr;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, family.c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &parent) ==
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, family.c_str(), 0, KEY_ALL_ACCESS | uia::launcherArchitecture().ownView, &parent) ==
             ERROR_SUCCESS) {
             RegDeleteTreeA(parent, version);
             RegCloseKey(parent);

@@ -31,10 +31,10 @@ std::vector<std::string> argumentsOf(const std::string& commandLine) {
     return words;
 }
 
-// A saved x64 runtime and the companion beside the launcher.
+// A saved runtime of the other architecture and the companion beside the launcher.
 struct PairApp {
     App app;
-    std::string home = jretest::installX64Runtime(app.fixture, "jre64");
+    std::string home = jretest::installForeignRuntime(app.fixture, "jre64");
     std::string pair = jretest::installPair(app.fixture, "x64\\App64.exe");
 
     void writeIni(const std::string& application) const {
@@ -77,7 +77,7 @@ TEST(PairedProgram, GetsTheLaunchersArgumentsAsTheSameWords) {
     EXPECT_EQ(argumentsOf("\"" + run.pair + "\"").size(), 0u);
 }
 
-TEST(PairedProgram, AnX86RuntimeIsHostedInProcess) {
+TEST(PairedProgram, ARuntimeOfTheOwnArchitectureIsHostedInProcess) {
     App app;
     std::string library = stubjvm::installRuntime(app.fixture, "jre32");
     std::string pair = jretest::installPair(app.fixture, "x64\\App64.exe");
@@ -90,7 +90,7 @@ TEST(PairedProgram, AnX86RuntimeIsHostedInProcess) {
 
 TEST(PairedProgram, WithoutAPairAForeignLibraryFailsToLoad) {
     App app;
-    std::string home = jretest::installX64Runtime(app.fixture, "jre64");
+    std::string home = jretest::installForeignRuntime(app.fixture, "jre64");
     app.writeIni("JRE Path=" + home + "\r\n");
     uia::Process process = app.start();
     std::vector<std::string> messages = uia::dismissAllMessageBoxes(process);
@@ -102,7 +102,7 @@ TEST(PairedProgram, WithoutAPairAForeignLibraryFailsToLoad) {
 
 TEST(PairedProgram, ThatCannotBeStartedIsReported) {
     App app;
-    std::string home = jretest::installX64Runtime(app.fixture, "jre64");
+    std::string home = jretest::installForeignRuntime(app.fixture, "jre64");
     std::string missing = app.fixture.path("App64.exe");
     app.writeIni("JRE Path=" + home + "\r\n", "Pair Product=" + missing + "\r\n");
     uia::Process process = app.start();
@@ -111,20 +111,20 @@ TEST(PairedProgram, ThatCannotBeStartedIsReported) {
     EXPECT_EQ(process.exitCode(), -1);
 }
 
-// A runtime registered only in the 64-bit view, within bounds no other test uses.
-class Registered64BitRuntime {
+// A runtime registered in one view of the registry, within bounds no other test uses.
+class RegisteredRuntime {
 public:
-    Registered64BitRuntime(const std::string& version, const std::string& home) {
+    RegisteredRuntime(const std::string& version, const std::string& home, REGSAM view)
+        : version_(version), view_(view) {
         std::string path = std::string(kKey) + version;
-        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
-                            nullptr, key_.put(), nullptr) == ERROR_SUCCESS)
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr,
+                            key_.put(), nullptr) == ERROR_SUCCESS)
             created_ = RegSetValueExA(key_.get(), "JavaHome", 0, REG_SZ, reinterpret_cast<const BYTE*>(home.c_str()),
                                       static_cast<DWORD>(home.size() + 1)) == ERROR_SUCCESS;
-        version_ = version;
     }
-    ~Registered64BitRuntime() {
+    ~RegisteredRuntime() {
         key_.reset();
-        RegDeleteKeyExA(HKEY_LOCAL_MACHINE, (std::string(kKey) + version_).c_str(), KEY_WOW64_64KEY, 0);
+        RegDeleteKeyExA(HKEY_LOCAL_MACHINE, (std::string(kKey) + version_).c_str(), view_, 0);
     }
     bool created() const { return created_; }
 
@@ -132,24 +132,75 @@ private:
     static constexpr const char* kKey = "Software\\JavaSoft\\Java Runtime Environment\\";
     UniqueKey key_;
     std::string version_;
+    REGSAM view_;
     bool created_ = false;
 };
 
-TEST(PairedProgram, ARuntimeOnlyInThe64BitViewStartsThePair) {
+// The other architecture's view is read only with a pair, and then starts it.
+class OtherRegistryView : public ::testing::TestWithParam<bool> {};
+
+TEST_P(OtherRegistryView, IsReadOnlyForAPairAndStartsIt) {
+    const bool withPair = GetParam();
     jretest::RegistryLock registry;
     ASSERT_TRUE(registry.held());
     App app;
-    std::string home = jretest::installX64Runtime(app.fixture, "jre64");
+    std::string home = jretest::installForeignRuntime(app.fixture, "jre64");
     std::string pair = jretest::installPair(app.fixture, "x64\\App64.exe");
-    Registered64BitRuntime registered("1.8.0_77", home);
+    RegisteredRuntime registered("1.8.0_77", home, uia::launcherArchitecture().otherView);
     ASSERT_TRUE(registered.created());
     app.writeIni("Minimum Version=1.8.0_77\r\nMaximum Version=1.8.0_77\r\n",
-                 "Pair Product=" + pair + "\r\nPair Return Code=Yes\r\n");
+                 withPair ? "Pair Product=" + pair + "\r\nPair Return Code=Yes\r\n" : "");
     uia::Process process = app.start("x");
+    if (!withPair) {
+        // Nothing found: the user is asked.
+        HWND dialog = uia::waitForDialog(process.pid(), jretest::kDialogCaption);
+        ASSERT_NE(dialog, nullptr);
+        uia::pressButton(dialog, IDCANCEL);
+        EXPECT_EQ(process.exitCode(), -1);
+        EXPECT_FALSE(uia::fileExists(pair + ".txt"));
+        return;
+    }
     EXPECT_EQ(process.exitCode(), 42);
     std::vector<std::string> record = recordLines(pair);
     ASSERT_FALSE(record.empty());
     EXPECT_EQ(argumentsOf(record[0]), std::vector<std::string>{"x"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Pair, OtherRegistryView, ::testing::Bool());
+
+TEST(PairedProgram, APrivateRuntimeOfTheOtherArchitectureStartsThePair) {
+    App app;
+    jretest::installForeignRuntime(app.fixture, "jre");
+    std::string pair = jretest::installPair(app.fixture, "x64\\App64.exe");
+    app.writeIni("", "Pair Product=" + pair + "\r\nPair Return Code=yes\r\n");
+    uia::Process process = app.start();
+    EXPECT_EQ(process.exitCode(), 42);
+    EXPECT_TRUE(uia::fileExists(pair + ".txt"));
+}
+
+// A shortcut may start the launcher in any folder: a relative pair is looked for beside the launcher.
+TEST(PairedProgram, ARelativePairIsFoundInTheLaunchersFolder) {
+    App app;
+    std::string home = jretest::installForeignRuntime(app.fixture, "jre64");
+    std::string pair = jretest::installPair(app.fixture, "x64\\App64.exe");
+    app.fixture.makeDir("elsewhere");
+    app.writeIni("JRE Path=" + home + "\r\n", "Pair Product=x64\\App64.exe\r\nPair Return Code=yes\r\n");
+    uia::Process process = uia::startLauncher(app.exe, "", app.environment, app.fixture.path("elsewhere"));
+    EXPECT_EQ(process.exitCode(), 42);
+    std::vector<std::string> record = recordLines(pair);
+    ASSERT_EQ(record.size(), 2u);
+    EXPECT_EQ(record[1] + "\\", app.fixture.path("elsewhere\\"));  // its working directory stays the caller's
+}
+
+// "App.exe > out.txt" captures what the program hosted by the companion prints.
+TEST(PairedProgram, GetsTheLaunchersStandardOutput) {
+    PairApp run;
+    run.writeIni("Pair Return Code=yes\r\n");
+    std::string out = run.app.fixture.path("out.txt");
+    uia::Process process = uia::startProcessWithOutput(run.app.exe, "\"" + run.app.exe + "\"", out, "",
+                                                       run.app.environment, run.app.fixture.dir());
+    EXPECT_EQ(process.exitCode(), 42);
+    EXPECT_EQ(uia::readFile(out), "companion output\n");
 }
 
 }  // namespace

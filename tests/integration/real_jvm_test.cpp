@@ -1,5 +1,5 @@
-// The real executable with a real VM: Debian's 32-bit OpenJDK behind the bridge jvm.dll, in a
-// private jre\ beside the launcher. The probe program reports on System.out what main received.
+// The real executable with a real VM: Debian's OpenJDK behind the bridge jvm.dll, in a private
+// jre\ beside the launcher (Rhino runs through the 64-bit launcher too). The probe program reports on System.out what main received.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

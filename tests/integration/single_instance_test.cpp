@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+#include <tlhelp32.h>
+
 #include "app/owned_resource.h"
 #include "bridge_jvm/bridge_runtime.h"
 #include "single_instance/single_instance.h"
@@ -144,6 +147,45 @@ TEST_F(SingleInstance, ThrowingSecondaryMainStillAnswers) {
     EXPECT_EQ(second.exitCode(60000), 42);
     EXPECT_TRUE(waitFor([&] { return indexOf(app.log(), "ExceptionDescribe java.lang.RuntimeException: boom") != -1; },
                         10000));
+    first.kill();
+}
+
+// Ends the processes that parent started (the companion a launcher handed its run to).
+void killChildren(DWORD parent) {
+    UniqueFile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry)) {
+        if (entry.th32ParentProcessID != parent) continue;
+        UniqueHandle child(OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
+        if (child) TerminateProcess(child.get(), 1);
+    }
+}
+
+// The run goes to the companion (the other architecture's launcher, in single-instance mode too):
+// a later start of this launcher reaches the running application through the companion.
+TEST_F(SingleInstance, WithAPairTheCompanionsInstanceAnswers) {
+    const uia::LauncherArchitecture& other = uia::otherArchitecture();
+    fixture_.copyIn(uia::launcherExe(other), "pair\\app.exe");
+    std::string jvm = stubjvm::installRuntime(
+        fixture_, "pair\\jre", "secondary_main=int\r\nsecondary_result=42\r\nmain_delay_ms=60000\r\n", "client", "",
+        other);
+    fixture_.write("pair\\app.jar", "");
+    const std::string classPath = "[Class Path]\r\nClass Path=app.jar\r\n";
+    fixture_.writeIni("pair\\app.exe", "[Java Runtime Environment]\r\nMain Class=app.Main\r\n" + classPath +
+                                           "[Application]\r\nSingle Instance=yes\r\n");
+    std::string exe = fixture_.installLauncher("app.exe");
+    fixture_.write("app.jar", "");
+    fixture_.writeIni("app.exe", "[Java Runtime Environment]\r\nMain Class=app.Main\r\nJRE Path=" +
+                                     fixture_.path("pair\\jre") + "\r\n" + classPath +
+                                     "[Application]\r\nSingle Instance=yes\r\nPair Product=pair\\app.exe\r\n"
+                                     "Pair Return Code=yes\r\n");
+    uia::Process first = uia::startLauncher(exe, "first");
+    ASSERT_TRUE(waitFor([&] { return mainStarted(stubjvm::readLog(jvm)); })) << "main never started";
+    uia::Process second = uia::startLauncher(exe, "doc.txt");
+    EXPECT_EQ(second.exitCode(60000), 42);
+    EXPECT_EQ(stubjvm::values(stubjvm::readLog(jvm), "secondaryMain_arg"), Arguments{"doc.txt"});
+    killChildren(first.pid());
     first.kill();
 }
 
@@ -543,5 +585,44 @@ TEST_F(RealJvmSingleInstance, VoidVariantAnswersZero) {
     EXPECT_TRUE(printed("secondary 2 [x][y z]")) << uia::readFile(output());
     first.kill();
 }
+
+// The same through the pair with a real VM, in both directions: the companion's instance answers.
+class RealJvmPairedSingleInstance : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RealJvmPairedSingleInstance, TheCompanionAnswersLaterStarts) {
+    // This test program runs for the 32-bit launcher: "own" is x86, "other" is x64.
+    const bool starts64 = GetParam();
+    const uia::LauncherArchitecture& started = starts64 ? uia::otherArchitecture() : uia::launcherArchitecture();
+    const uia::LauncherArchitecture& companion = starts64 ? uia::launcherArchitecture() : uia::otherArchitecture();
+    uia::Fixture fixture;
+    fixture.copyIn(uia::launcherExe(started), "app.exe");
+    fixture.copyIn(uia::launcherExe(companion), "pair\\app.exe");
+    bridge::installPlaceholderRuntime(fixture, "jre\\", companion);
+    fixture.copyIn(bridge::jar("single_instance"), "lib\\single.jar");
+    auto ini = [&](const std::string& jre, const std::string& application) {
+        return "[Java Runtime Environment]\r\nMain Class=lx.single.IntReceiver\r\nVirtual Machine Parameters=-Xmx256m\r\n" +
+               jre + "[Class Path]\r\nClass Path=" + fixture.path("lib\\*.jar") +
+               "\r\n[Application]\r\nSingle Instance=yes\r\n" + application;
+    };
+    fixture.writeIni("app.exe", ini("", "Pair Product=pair\\app.exe\r\nPair Return Code=yes\r\n"));
+    fixture.writeIni("pair\\app.exe", ini("JRE Path=" + fixture.path("jre") + "\r\n", ""));
+    std::string exe = fixture.path("app.exe");
+    std::string output = fixture.path("out.txt");
+    uia::Process first = uia::startProcessWithOutput(exe, "\"" + exe + "\"", output, fixture.path("err.txt"), {},
+                                                     fixture.dir());
+    ASSERT_TRUE(waitFor([&] { return hasLine(uia::readFile(output), "main"); })) << uia::readFile(fixture.path("err.txt"));
+    Arguments arguments{"open", "b c"};
+    uia::Process second = uia::startLauncher(exe, quoted(arguments), {}, fixture.dir());
+    EXPECT_EQ(second.exitCode(60000), javaHash(arguments));
+    EXPECT_TRUE(waitFor([&] { return hasLine(uia::readFile(output), "secondary 2 [open][b c]"); }, 20000))
+        << uia::readFile(output);
+    killChildren(first.pid());
+    first.kill();
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, RealJvmPairedSingleInstance, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "From64BitTo32Bit" : "From32BitTo64Bit");
+                         });
 
 }  // namespace

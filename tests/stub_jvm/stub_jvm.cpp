@@ -811,14 +811,23 @@ long long sinceProcessStart() {
 extern "C" {
 
 #ifndef STUB_NO_DEFAULT_ARGS
+// The head of the JDK 1.1 initialisation arguments, laid out as the runtime's own C compiler does.
+struct Jdk11ArgsHead {
+    jint version;
+    char** properties;
+    jint checkSource;
+    jint nativeStackSize;
+    jint javaStackSize;
+};
+
 JNIEXPORT jint JNICALL JNI_GetDefaultJavaVMInitArgs(void* args) {
-    jint* fields = static_cast<jint*>(args);
+    Jdk11ArgsHead* fields = static_cast<Jdk11ArgsHead*>(args);
     logLine("JNI_GetDefaultJavaVMInitArgs version=0x" + [&] {
         char hex[16];
-        snprintf(hex, sizeof hex, "%lx", fields ? (unsigned long)fields[0] : 0ul);
+        snprintf(hex, sizeof hex, "%lx", fields ? (unsigned long)fields->version : 0ul);
         return std::string(hex);
     }());
-    if (fields && fields[0] == JNI_VERSION_1_1) fields[4] = settingInt("stack_size");  // javaStackSize
+    if (fields && fields->version == JNI_VERSION_1_1) fields->javaStackSize = settingInt("stack_size");
     return settingInt("default_args_result");
 }
 #endif

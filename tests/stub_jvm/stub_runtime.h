@@ -9,9 +9,10 @@
 
 namespace stubjvm {
 
-// The built stand-in; variant "" (full), "no_default_args" or "no_create".
-inline std::string libraryPath(const std::string& variant = "") {
-    return uia::testBinDir() + "stub_jvm\\" + (variant.empty() ? "" : variant + "\\") + "jvm.dll";
+// The built stand-in of the launcher's architecture; variant "" (full), "no_default_args" or "no_create".
+inline std::string libraryPath(const std::string& variant = "",
+                               const uia::LauncherArchitecture& architecture = uia::launcherArchitecture()) {
+    return uia::runtimeBinDir(architecture) + "stub_jvm\\" + (variant.empty() ? "" : variant + "\\") + "jvm.dll";
 }
 
 // Makes fixture\home a runtime home: bin\java.dll (an empty marker file) and bin\<vm>\jvm.dll with
@@ -19,11 +20,12 @@ inline std::string libraryPath(const std::string& variant = "") {
 // ending with a backslash: jvm.ini and jvm.log are there.
 inline std::string installRuntime(const uia::Fixture& fixture, const std::string& home = "jre",
                                   const std::string& control = "", const std::string& vm = "client",
-                                  const std::string& variant = "") {
+                                  const std::string& variant = "",
+                                  const uia::LauncherArchitecture& architecture = uia::launcherArchitecture()) {
     std::string folder = home + "\\bin\\" + vm + "\\";
     fixture.makeDir(folder);
     fixture.write(home + "\\bin\\java.dll", "");
-    fixture.copyIn(libraryPath(variant), folder + "jvm.dll");
+    fixture.copyIn(libraryPath(variant, architecture), folder + "jvm.dll");
     fixture.write(folder + "jvm.ini", "[jvm]\r\n" + control);
     return fixture.path(folder);
 }

@@ -44,7 +44,7 @@ struct App {
     App(const std::string& display, const std::string& control, const std::string& splashLibrary = "") {
         jvmFolder = stubjvm::installRuntime(fixture, "jre", control);
         if (!splashLibrary.empty())
-            fixture.copyIn(uia::testBinDir() + "stub_splash\\" + splashLibrary + "\\splashscreen.dll",
+            fixture.copyIn(uia::runtimeBinDir() + "stub_splash\\" + splashLibrary + "\\splashscreen.dll",
                            "jre\\bin\\splashscreen.dll");
         exe = fixture.installLauncher("app.exe");
         fixture.writeIni("app.exe", "[Java Runtime Environment]\nMain Class=app.Main\n[Class Path]\nClass Path=C:\\app.jar\n"

@@ -97,8 +97,26 @@ std::string ansi(const char* utf8) {
 // Wine takes the ANSI code page from LANG; the test configuration sets ja_JP for 932.
 UINT requestedCodePage() { return environmentVariable("LANG").compare(0, 5, "ja_JP") == 0 ? 932 : 0; }
 
-std::string launcherExe() { return dosPath(environmentVariable("LX_LAUNCHER_EXE")); }
+
+namespace {
+const LauncherArchitecture kArchitectures[] = {
+    {"x86", IMAGE_FILE_MACHINE_I386, IMAGE_FILE_MACHINE_AMD64, KEY_WOW64_32KEY, KEY_WOW64_64KEY, "LX_LAUNCHER_EXE",
+     "LX_TEST_BIN"},
+    {"x64", IMAGE_FILE_MACHINE_AMD64, IMAGE_FILE_MACHINE_I386, KEY_WOW64_64KEY, KEY_WOW64_32KEY, "LX_LAUNCHER64_EXE",
+     "LX_TEST_BIN64"},
+};
+}  // namespace
+
+bool is64BitLauncher() { return environmentVariable("LX_LAUNCHER_ARCH") == "x64"; }
+const LauncherArchitecture& launcherArchitecture() { return kArchitectures[is64BitLauncher() ? 1 : 0]; }
+const LauncherArchitecture& otherArchitecture() { return kArchitectures[is64BitLauncher() ? 0 : 1]; }
+std::string launcherExe(const LauncherArchitecture& architecture) {
+    return dosPath(environmentVariable(architecture.exeEnv));
+}
 std::string testBinDir() { return withBackslash(dosPath(environmentVariable("LX_TEST_BIN"))); }
+std::string runtimeBinDir(const LauncherArchitecture& architecture) {
+    return withBackslash(dosPath(environmentVariable(architecture.binEnv)));
+}
 std::string sourceDir() { return withBackslash(dosPath(environmentVariable("LX_SOURCE_DIR"))); }
 
 std::string currentTestName() {
@@ -162,7 +180,8 @@ void removeTree(const std::string& path) {
 
 Fixture::Fixture(const std::string& name) {
     std::string root = dosPath(environmentVariable("LX_FIXTURE_ROOT"));
-    dir_ = withBackslash(root + "\\" + name);
+    // The runs of the two launchers keep apart.
+    dir_ = withBackslash(root + "\\" + name + (is64BitLauncher() ? ".x64" : ""));
     removeTree(dir_.substr(0, dir_.size() - 1));
     makeDirectories(dir_.substr(0, dir_.size() - 1));
 }

@@ -15,8 +15,24 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 // Unix path (as handed over by the test scripts) to a Wine DOS path on Z:.
 std::string dosPath(const std::string& unixPath);
 std::string environmentVariable(const char* name);
-std::string launcherExe();        // the built lxlauncher.exe
+// The launcher a test program drives: the 32-bit one, or the 64-bit one when the environment
+// variable LX_LAUNCHER_ARCH is "x64" (the same tests run once for each).
+struct LauncherArchitecture {
+    const char* name;      // "x86", "x64"
+    WORD machine;          // of the launcher and the libraries it hosts
+    WORD foreignMachine;   // a library built for the other architecture
+    REGSAM ownView;        // the registry view the launcher reads
+    REGSAM otherView;      // the one it reads only with a "Pair Product"
+    const char* exeEnv;    // variable with the launcher's Unix path
+    const char* binEnv;    // variable with the folder of its test runtimes
+};
+const LauncherArchitecture& launcherArchitecture();
+const LauncherArchitecture& otherArchitecture();
+bool is64BitLauncher();
+std::string launcherExe(const LauncherArchitecture& architecture = launcherArchitecture());
 std::string testBinDir();         // the tests' build folder (test runtimes, helper programs), with '\'
+// The test runtimes built for an architecture (stand-in jvm.dll, splash library), with '\'.
+std::string runtimeBinDir(const LauncherArchitecture& architecture = launcherArchitecture());
 std::string sourceDir();          // the source tree, with '\'
 std::string currentTestName();    // Suite.Test of the running GoogleTest test, '/' replaced
 

@@ -1,4 +1,4 @@
-// The shipped executable: a 32-bit GUI program that needs nothing but Windows' own DLLs.
+// The shipped executables: a 32-bit and a 64-bit GUI program that need nothing but Windows' own DLLs.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +11,14 @@ namespace {
 
 struct Image {
     std::string bytes;
-    const IMAGE_NT_HEADERS32* nt = nullptr;
+    const IMAGE_NT_HEADERS32* nt = nullptr;  // the file header is the same for both; see optional()
+
+    bool is64() const { return nt->OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC; }
+    const IMAGE_NT_HEADERS64* nt64() const { return reinterpret_cast<const IMAGE_NT_HEADERS64*>(nt); }
+    WORD subsystem() const { return is64() ? nt64()->OptionalHeader.Subsystem : nt->OptionalHeader.Subsystem; }
+    const IMAGE_DATA_DIRECTORY& directory(int entry) const {
+        return is64() ? nt64()->OptionalHeader.DataDirectory[entry] : nt->OptionalHeader.DataDirectory[entry];
+    }
 
     // File offset of a relative virtual address, or 0.
     size_t offsetOf(DWORD rva) const {
@@ -23,30 +30,41 @@ struct Image {
     }
 };
 
-Image loadImage() {
+struct Launcher {
+    const char* name;
+    const char* exeEnv;  // variable with its Unix path
+    WORD machine;
+};
+
+std::string launcherPath(const Launcher& launcher) { return uia::dosPath(uia::environmentVariable(launcher.exeEnv)); }
+
+Image loadImage(const Launcher& launcher) {
     Image image;
-    image.bytes = uia::readFile(uia::launcherExe());
+    image.bytes = uia::readFile(launcherPath(launcher));
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image.bytes.data());
     if (image.bytes.size() > sizeof(IMAGE_DOS_HEADER) && dos->e_magic == IMAGE_DOS_SIGNATURE &&
-        dos->e_lfanew > 0 && size_t(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS32) < image.bytes.size())
+        dos->e_lfanew > 0 && size_t(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS64) < image.bytes.size())
         image.nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(image.bytes.data() + dos->e_lfanew);
     return image;
 }
 
-TEST(ExecutableImage, IsA32BitGuiProgram) {
-    Image image = loadImage();
+class ExecutableImage : public ::testing::TestWithParam<Launcher> {};
+
+TEST_P(ExecutableImage, IsAGuiProgramForItsMachine) {
+    Image image = loadImage(GetParam());
     ASSERT_NE(image.nt, nullptr);
     EXPECT_EQ(image.nt->Signature, IMAGE_NT_SIGNATURE);
-    EXPECT_EQ(image.nt->FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
-    EXPECT_EQ(image.nt->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
+    EXPECT_EQ(image.nt->FileHeader.Machine, GetParam().machine);
+    EXPECT_EQ(image.is64(), GetParam().machine == IMAGE_FILE_MACHINE_AMD64);
+    EXPECT_EQ(image.subsystem(), IMAGE_SUBSYSTEM_WINDOWS_GUI);
 }
 
-TEST(ExecutableImage, ImportsSystemLibrariesOnly) {
+TEST_P(ExecutableImage, ImportsSystemLibrariesOnly) {
     // The dialog and picture libraries are loaded on first use, never imported.
     const char* system[] = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "msvcrt.dll"};
-    Image image = loadImage();
+    Image image = loadImage(GetParam());
     ASSERT_NE(image.nt, nullptr);
-    const auto& directory = image.nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    const auto& directory = image.directory(IMAGE_DIRECTORY_ENTRY_IMPORT);
     size_t at = image.offsetOf(directory.VirtualAddress);
     ASSERT_NE(at, 0u);
     int count = 0;
@@ -74,8 +92,8 @@ BOOL CALLBACK collectIcon(HMODULE module, LPCSTR type, LPSTR name, LONG_PTR foun
 }
 
 // Every size of the application icon is a PNG entry, and each size loads as an icon of that size.
-TEST(ExecutableImage, IconIsPngAtEverySize) {
-    HMODULE exe = LoadLibraryExA(uia::launcherExe().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+TEST_P(ExecutableImage, IconIsPngAtEverySize) {
+    HMODULE exe = LoadLibraryExA(launcherPath(GetParam()).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(exe, nullptr);
     std::vector<std::string> signatures;
     EnumResourceNamesA(exe, RT_ICON, collectIcon, reinterpret_cast<LONG_PTR>(&signatures));
@@ -95,5 +113,10 @@ TEST(ExecutableImage, IconIsPngAtEverySize) {
     }
     FreeLibrary(exe);
 }
+
+INSTANTIATE_TEST_SUITE_P(Launchers, ExecutableImage,
+                         ::testing::Values(Launcher{"lxlauncher", "LX_LAUNCHER_EXE", IMAGE_FILE_MACHINE_I386},
+                                           Launcher{"lxlauncher64", "LX_LAUNCHER64_EXE", IMAGE_FILE_MACHINE_AMD64}),
+                         [](const ::testing::TestParamInfo<Launcher>& info) { return std::string(info.param.name); });
 
 }  // namespace

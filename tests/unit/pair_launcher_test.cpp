@@ -43,9 +43,25 @@ TEST(PairCommandLine, KeepsTheArgumentTextUnchanged) {
     EXPECT_EQ(pairCommandLine(kPair, "app.exe"), std::string("\"") + kPair + "\"");
 }
 
+TEST(ResolvePairProduct, ARelativePathIsTakenFromTheLaunchersFolder) {
+    const std::string folder = "C:\\Apps\\My App\\";
+    struct Case {
+        const char* pair;
+        std::string resolved;
+    } const cases[] = {
+        {"App64.exe", folder + "App64.exe"},
+        {"x64\\App64.exe", folder + "x64\\App64.exe"},
+        {"..\\other\\App64.exe", folder + "..\\other\\App64.exe"},
+        {"D:\\App64.exe", "D:\\App64.exe"},
+        {"\\\\server\\share\\App64.exe", "\\\\server\\share\\App64.exe"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(resolvePairProduct(c.pair, folder), c.resolved) << c.pair;
+}
+
 TEST(CheckPairArchitecture, StartsThePairOnlyForAForeignLibrary) {
     uia::Fixture fixture;
-    std::string x64 = jretest::installX64Runtime(fixture, "x64") + "bin\\client\\jvm.dll";
+    std::string x64 = jretest::installForeignRuntime(fixture, "x64", IMAGE_FILE_MACHINE_AMD64) + "bin\\client\\jvm.dll";
     std::string x86 = uia::testBinDir() + "programs\\x86_library\\x86_library.dll";
     struct Case {
         std::string library;

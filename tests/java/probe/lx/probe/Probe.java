@@ -14,6 +14,7 @@ public final class Probe {
         System.out.println("args=" + args.length);
         for (int i = 0; i < args.length; ++i) System.out.println("arg" + i + "=" + escape(args[i]));
         System.out.println("java.version=" + System.getProperty("java.version"));
+        System.out.println("os.arch=" + System.getProperty("os.arch"));
         String mode = System.getProperty("probe", "");
         if (mode.equals("extra")) {
             Object line = Class.forName("lx.probe.extra.Extra").getMethod("line").invoke(null);

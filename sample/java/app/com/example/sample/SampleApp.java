@@ -12,6 +12,7 @@ public final class SampleApp {
         for (String a : args) System.out.println("  [" + a + "]");
         System.out.println("java.version = " + System.getProperty("java.version"));
         System.out.println("java.vm.name = " + System.getProperty("java.vm.name"));
+        System.out.println("os.arch = " + System.getProperty("os.arch"));
         System.out.println(Greeting.line());
     }
 }
