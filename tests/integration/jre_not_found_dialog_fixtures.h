@@ -13,24 +13,6 @@ namespace jretest {
 
 const char kDialogCaption[] = "JRE Not Found";
 
-// The runtime keys of the registry belong to one test process at a time (all tests of the prefix).
-class RegistryLock {
-public:
-    RegistryLock() {
-        HANDLE mutex = CreateMutexA(nullptr, FALSE, "lxlauncher-tests-java-registry");
-        if (!mutex) return;
-        DWORD wait = WaitForSingleObject(mutex, 120000);
-        if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED)
-            held_.reset(mutex);
-        else
-            CloseHandle(mutex);
-    }
-    bool held() const { return held_.valid(); }
-
-private:
-    UniqueHeldMutex held_;
-};
-
 struct App {
     uia::Fixture fixture;
     std::string exe = fixture.installLauncher("app.exe");

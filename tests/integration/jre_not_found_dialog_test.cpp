@@ -67,15 +67,14 @@ std::string remoteItemText(HANDLE process, HWND tree, LRESULT item) {
     return ::testing::AssertionFailure() << "selected: " << selectedText << (tree ? "" : " (no tree)");
 }
 
-// The launcher started with nothing to find; the dialog it shows.
+// The launcher started with nothing to find (no registered runtime: the suites' names give them the
+// registry); the dialog it shows.
 struct DialogRun {
-    jretest::RegistryLock registry;  // no registered runtime while the launcher searches
     App app;
     uia::Process process;
     HWND dialog = nullptr;
 
     void start(const std::string& jre, const std::string& application = "") {
-        ASSERT_TRUE(registry.held());
         app.writeIni(jre, application);
         process = app.start();
         ASSERT_TRUE(process.started());
@@ -110,9 +109,9 @@ struct MessageCase {
     std::string message;
 };
 
-class DialogMessage : public ::testing::TestWithParam<MessageCase> {};
+class EmptyRegistryDialogMessage : public ::testing::TestWithParam<MessageCase> {};
 
-TEST_P(DialogMessage, NamesTheRequiredVersionsAndStartsWithOkDisabled) {
+TEST_P(EmptyRegistryDialogMessage, NamesTheRequiredVersionsAndStartsWithOkDisabled) {
     DialogRun run;
     run.start(GetParam().jre);
     EXPECT_EQ(uia::controlText(run.dialog, 203), GetParam().message);
@@ -129,7 +128,7 @@ TEST_P(DialogMessage, NamesTheRequiredVersionsAndStartsWithOkDisabled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Bounds, DialogMessage,
+    Bounds, EmptyRegistryDialogMessage,
     ::testing::Values(
         MessageCase{"bothAny", "Minimum Version=any\r\nMaximum Version=any\r\n", notFoundMessage("latest version")},
         MessageCase{"maximumOnly", "Minimum Version=any\r\nMaximum Version=1.6\r\n",
@@ -145,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                     notFoundMessage("minimum version 1.5", true)}),
     [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
 
-TEST(JreNotFoundDialog, IsCentredOnTheWorkAreaWithTheLinkAttached) {
+TEST(EmptyRegistryDialog, IsCentredOnTheWorkAreaWithTheLinkAttached) {
     DialogRun run;
     run.start("");
     RECT area, window;
@@ -163,9 +162,9 @@ TEST(JreNotFoundDialog, IsCentredOnTheWorkAreaWithTheLinkAttached) {
     EXPECT_EQ(run.process.exitCode(), -1);
 }
 
-class DialogEnd : public ::testing::TestWithParam<const char*> {};
+class EmptyRegistryDialogEnd : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(DialogEnd, CancelsTheStart) {
+TEST_P(EmptyRegistryDialogEnd, CancelsTheStart) {
     DialogRun run;
     run.start("");
     std::string how = GetParam();
@@ -175,7 +174,7 @@ TEST_P(DialogEnd, CancelsTheStart) {
     EXPECT_EQ(run.process.exitCode(), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, DialogEnd, ::testing::Values("cancel", "escape", "closeBox"));
+INSTANTIATE_TEST_SUITE_P(Ways, EmptyRegistryDialogEnd, ::testing::Values("cancel", "escape", "closeBox"));
 
 struct BrowseCase {
     const char* name;
@@ -184,9 +183,9 @@ struct BrowseCase {
     bool okEnabled;
 };
 
-class Browse : public ::testing::TestWithParam<BrowseCase> {};
+class EmptyRegistryBrowse : public ::testing::TestWithParam<BrowseCase> {};
 
-TEST_P(Browse, EnablesOkOnlyForAFolderWithASuitableLibrary) {
+TEST_P(EmptyRegistryBrowse, EnablesOkOnlyForAFolderWithASuitableLibrary) {
     DialogRun run;
     std::string picked = run.app.fixture.path("picked");
     run.app.fixture.makeDir("picked");
@@ -200,7 +199,7 @@ TEST_P(Browse, EnablesOkOnlyForAFolderWithASuitableLibrary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Folders, Browse,
+    Folders, EmptyRegistryBrowse,
     ::testing::Values(BrowseCase{"client", "", "bin\\client\\jvm.dll", true},
                       BrowseCase{"jrockit", "", "bin\\jrockit\\jvm.dll", true},
                       BrowseCase{"empty", "", "", false},
@@ -209,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrowseCase{"serverWithServer", "server", "bin\\server\\jvm.dll", true}),
     [](const ::testing::TestParamInfo<BrowseCase>& info) { return std::string(info.param.name); });
 
-TEST(Browse, AnUnsuitableFolderAfterASuitableOneDisablesOkAgain) {
+TEST(EmptyRegistryBrowse, AnUnsuitableFolderAfterASuitableOneDisablesOkAgain) {
     DialogRun run;
     run.app.fixture.write("good\\bin\\client\\jvm.dll", "jvm");
     run.app.fixture.makeDir("bad");
@@ -228,10 +227,10 @@ struct ChoiceCase {
     bool withPair;
 };
 
-class ConfirmedChoice : public ::testing::TestWithParam<ChoiceCase> {};
+class EmptyRegistryConfirmedChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
 // OK hosts the picked runtime and remembers it: the next start needs no dialog.
-TEST_P(ConfirmedChoice, LoadsThePickedRuntimeAndSavesItForTheNextStart) {
+TEST_P(EmptyRegistryConfirmedChoice, LoadsThePickedRuntimeAndSavesItForTheNextStart) {
     DialogRun run;
     std::string library = stubjvm::installRuntime(run.app.fixture, "picked");
     std::string pair = run.app.fixture.path("pair\\App64.exe");
@@ -254,12 +253,12 @@ TEST_P(ConfirmedChoice, LoadsThePickedRuntimeAndSavesItForTheNextStart) {
     EXPECT_TRUE(stubjvm::contains(stubjvm::readLog(library), "main returned"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pair, ConfirmedChoice,
+INSTANTIATE_TEST_SUITE_P(Pair, EmptyRegistryConfirmedChoice,
                          ::testing::Values(ChoiceCase{"withoutPairProduct", false},
                                            ChoiceCase{"withPairProduct", true}),
                          [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 
-TEST(ConfirmedChoice, AForeignRuntimePickedStartsThePairInstead) {
+TEST(EmptyRegistryConfirmedChoice, AForeignRuntimePickedStartsThePairInstead) {
     DialogRun run;
     jretest::installX64Runtime(run.app.fixture, "picked64");
     std::string pair = jretest::installPair(run.app.fixture, "pair\\App64.exe");
@@ -271,7 +270,7 @@ TEST(ConfirmedChoice, AForeignRuntimePickedStartsThePairInstead) {
     EXPECT_TRUE(uia::fileExists(pair + ".txt"));
 }
 
-TEST(PerUserCopy, AServiceNeitherReadsNorWritesIt) {
+TEST(EmptyRegistryPerUserCopy, AServiceNeitherReadsNorWritesIt) {
     DialogRun run;
     stubjvm::installRuntime(run.app.fixture, "saved");
     run.app.fixture.write("appdata\\Lx Test\\T1\\app.ini",

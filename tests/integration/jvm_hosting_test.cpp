@@ -324,9 +324,10 @@ TEST_F(JvmHosting, SavedRuntimeWinsOverThePrivateOne) {
     EXPECT_TRUE(outcome.log.empty());
 }
 
-TEST_F(JvmHosting, HighestRegisteredRuntimeIsLoaded) {
-    jretest::RegistryLock registry;
-    ASSERT_TRUE(registry.held());
+// A hosting test that owns the runtime keys of the registry.
+class RegistryHosting : public JvmHosting {};
+
+TEST_F(RegistryHosting, HighestRegisteredRuntimeIsLoaded) {
     const std::string family = "Software\\JavaSoft\\Java Runtime Environment\\";
     struct Entry {
         const char* version;

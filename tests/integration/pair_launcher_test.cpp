@@ -135,9 +135,7 @@ private:
     bool created_ = false;
 };
 
-TEST(PairedProgram, ARuntimeOnlyInThe64BitViewStartsThePair) {
-    jretest::RegistryLock registry;
-    ASSERT_TRUE(registry.held());
+TEST(RegistryPairedProgram, ARuntimeOnlyInThe64BitViewStartsThePair) {
     App app;
     std::string home = jretest::installX64Runtime(app.fixture, "jre64");
     std::string pair = jretest::installPair(app.fixture, "x64\\App64.exe");

@@ -59,7 +59,10 @@ std::vector<char> environmentBlock(const Environment& extra) {
 }  // namespace
 
 std::string dosPath(const std::string& unixPath) {
-    std::string path = "Z:" + unixPath;
+    std::string driveC = environmentVariable("WINEPREFIX") + "/drive_c";
+    bool onC = unixPath.compare(0, driveC.size(), driveC) == 0 &&
+               (unixPath.size() == driveC.size() || unixPath[driveC.size()] == '/');
+    std::string path = onC ? "C:" + unixPath.substr(driveC.size()) : "Z:" + unixPath;
     for (char& c : path)
         if (c == '/') c = '\\';
     return path;

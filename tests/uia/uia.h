@@ -12,7 +12,8 @@ namespace uia {
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
-// Unix path (as handed over by the test scripts) to a Wine DOS path on Z:.
+// Unix path (as handed over by the test scripts) to its Wine DOS path: C: for the prefix's drive_c
+// (where the fixtures lie, as on a user's disk), Z: for the rest.
 std::string dosPath(const std::string& unixPath);
 std::string environmentVariable(const char* name);
 std::string launcherExe();        // the built lxlauncher.exe

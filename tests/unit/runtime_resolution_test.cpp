@@ -174,26 +174,18 @@ void applyBounds(Launcher& launcher, const char* minimum, const char* maximum) {
     applySelectionPolicy(launcher, texts);
 }
 
-// Holds the registry for one test: the runtime keys of every view are cleared before and after,
-// under a mutex shared by all test processes of this prefix.
+// Owns the registry for one test (ctest runs the suites named for the registry one at a time):
+// the runtime keys of every view are cleared before and after.
 class JavaRegistry : public ::testing::Test {
 protected:
     void SetUp() override {
-        HANDLE mutex = CreateMutexA(nullptr, FALSE, "lxlauncher-tests-java-registry");
-        ASSERT_NE(mutex, nullptr);
-        DWORD wait = WaitForSingleObject(mutex, 120000);
-        if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
-            CloseHandle(mutex);
-            FAIL() << "registry mutex not acquired";
-        }
-        held_.reset(mutex);
         clearRegistry();
         askedUser = 0;
         privateProgramFolder.clear();
     }
 
     void TearDown() override {
-        if (held_) clearRegistry();
+        clearRegistry();
         privateProgramFolder.clear();
     }
 
@@ -236,7 +228,6 @@ protected:
     }
 
     uia::Fixture files_;
-    UniqueHeldMutex held_;
 };
 
 TEST_F(JavaRegistry, DefaultsPreferTheNewestAndTheJdkAtEqualVersion) {
@@ -286,9 +277,9 @@ struct SourceCase {
     std::vector<const char*> folders;  // of the candidates found, in order
 };
 
-class JvmSourceSearch : public JavaRegistry, public ::testing::WithParamInterface<SourceCase> {};
+class JvmSourceRegistrySearch : public JavaRegistry, public ::testing::WithParamInterface<SourceCase> {};
 
-TEST_P(JvmSourceSearch, SearchesOnlyTheWantedKindsAndVendors) {
+TEST_P(JvmSourceRegistrySearch, SearchesOnlyTheWantedKindsAndVendors) {
     addRuntime(kJdk, "1.6", "jdk", {"client"});
     addRuntime(kJre, "1.6", "jre", {"client"});
     addRuntime(kIbmJre, "1.6", "ibm", {"client"});
@@ -302,7 +293,7 @@ TEST_P(JvmSourceSearch, SearchesOnlyTheWantedKindsAndVendors) {
     EXPECT_EQ(homesOf(searchRegistry(launcher, false)), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JvmSourceSearch,
+INSTANTIATE_TEST_SUITE_P(Cases, JvmSourceRegistrySearch,
                          ::testing::Values(SourceCase{"", "", {"jdk", "jre"}},
                                            SourceCase{"only_JDK", "", {"jdk"}},
                                            SourceCase{"only_JRE", "any", {"jre", "ibm"}},
