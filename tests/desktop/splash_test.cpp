@@ -31,15 +31,16 @@ class SplashOnScreen : public testing::TestWithParam<OnScreen> {};
 TEST_P(SplashOnScreen, ShowsThePicture) {
     App app(splashSetting(GetParam().picture), "main_delay_ms=4000\n");
     uia::Process process = uia::startLauncher(app.exe);
-    ASSERT_NE(uia::waitForWindow(process.pid(), isSplash), nullptr);
-    // A window is shown before it is painted: poll.
+    HWND window = uia::waitForWindow(process.pid(), isSplash);
+    ASSERT_NE(window, nullptr);
+    // A window is shown before it is painted: poll while it stands.
     const Sample& a = GetParam().first;
     const Sample& b = GetParam().second;
     bool shown = false;
-    for (int i = 0; i < 150 && !shown; ++i) {
+    uia::waitUntil([&] {
         shown = closeTo(uia::screenPixel(a.x, a.y), a.colour) && closeTo(uia::screenPixel(b.x, b.y), b.colour);
-        if (!shown) Sleep(20);
-    }
+        return shown || !IsWindow(window);
+    });
     EXPECT_TRUE(shown) << std::hex << uia::screenPixel(a.x, a.y) << " " << uia::screenPixel(b.x, b.y);
     EXPECT_EQ(process.exitCode(), 0);
 }

@@ -50,12 +50,8 @@ inline std::string installPair(const uia::Fixture& fixture, const std::string& r
     return fixture.path(relative);
 }
 
-inline bool waitForFile(const std::string& path, DWORD timeoutMs = 10000) {
-    for (DWORD waited = 0;; waited += 50) {
-        if (uia::fileExists(path)) return true;
-        if (waited >= timeoutMs) return false;
-        Sleep(50);
-    }
+inline bool waitForFile(const std::string& path, DWORD timeoutMs = uia::kSafetyNetMs) {
+    return uia::waitUntil([&path] { return uia::fileExists(path); }, timeoutMs);
 }
 
 // home\bin\client\jvm.dll: the x86 test library marked as built for x64. Returns the home with '\'.

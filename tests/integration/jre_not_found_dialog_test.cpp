@@ -52,11 +52,13 @@ std::string remoteItemText(HANDLE process, HWND tree, LRESULT item) {
 }
 
 // Selects a folder in the browser: its tree may still be filling, so until the folder is the selected item.
+// The browser matches the folders it listed against the path parsed anew, time stamps included, so no
+// folder on the way may change meanwhile (the fixtures lie at the top of C:, one folder per test).
 ::testing::AssertionResult selectInBrowser(HANDLE process, HWND browser, void* remotePath, const std::string& path) {
     std::string name = path.substr(path.find_last_of('\\') + 1);
     std::string selectedText;
     HWND tree = nullptr;
-    for (int attempt = 0; attempt < 200; ++attempt, Sleep(100)) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < uia::kSafetyNetMs; Sleep(100)) {
         if (!tree) EnumChildWindows(browser, findTree, reinterpret_cast<LPARAM>(&tree));
         if (!tree) continue;
         SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(remotePath));
@@ -99,7 +101,7 @@ struct DialogRun {
         EXPECT_TRUE(uia::waitForWindowGone(browser));
         VirtualFreeEx(process.handle(), remote, 0, MEM_RELEASE);
         // The dialog takes the folder once the browser has returned.
-        for (int attempt = 0; attempt < 200 && uia::controlText(dialog, 201) != path; ++attempt) Sleep(50);
+        uia::waitUntil([&] { return uia::controlText(dialog, 201) == path; });
     }
 };
 

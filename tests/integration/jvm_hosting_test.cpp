@@ -303,10 +303,7 @@ TEST_F(JvmHosting, OverrideWorkingDirMovesToTheLauncherFolder) {
 TEST_F(JvmHosting, IbmProviderKeepsTheJvmThreadInTheVm) {
     configure("VM Provider=ibm\r\n");
     uia::Process process = uia::startLauncher(exe, "", environment, fixture.dir());
-    bool returned = false;
-    for (int i = 0; i < 200 && !returned; ++i, Sleep(50))
-        returned = stubjvm::contains(stubjvm::readLog(runtime), "main returned");
-    ASSERT_TRUE(returned);
+    ASSERT_TRUE(uia::waitUntil([&] { return stubjvm::contains(stubjvm::readLog(runtime), "main returned"); }));
     DWORD exitCode = 0;
     EXPECT_FALSE(process.wait(1000, exitCode));
     EXPECT_TRUE(stubjvm::values(stubjvm::readLog(runtime), "DetachCurrentThread").empty());

@@ -61,13 +61,7 @@ bool hasLine(const std::string& text, const std::string& line) {
     return false;
 }
 
-bool waitFor(const std::function<bool()>& condition, DWORD timeoutMs = 60000) {
-    for (DWORD start = GetTickCount(); !condition();) {
-        if (GetTickCount() - start > timeoutMs) return false;
-        Sleep(20);
-    }
-    return true;
-}
+bool waitFor(const std::function<bool()>& condition) { return uia::waitUntil(condition); }
 
 // A launcher app.exe in single-instance mode with the stand-in runtime beside it.
 class SingleInstance : public ::testing::Test {
@@ -117,7 +111,7 @@ TEST_P(SingleInstanceReply, SecondInstanceEndsWithTheAnswer) {
     EXPECT_EQ(second.exitCode(60000), GetParam().exitCode);
     if (GetParam().answeredBeforeTheMethodReturns) {
         // The answer comes first; the call follows at once and lasts longer than the wait.
-        EXPECT_TRUE(waitFor([&] { return indexOf(app.log(), "secondaryMain 1") != -1; }, 10000));
+        EXPECT_TRUE(waitFor([&] { return indexOf(app.log(), "secondaryMain 1") != -1; }));
         EXPECT_EQ(indexOf(app.log(), "secondaryMain returned"), -1);
     }
     first.kill();
@@ -140,8 +134,7 @@ TEST_F(SingleInstance, ThrowingSecondaryMainStillAnswers) {
     uia::Process first = startFirst(app);
     uia::Process second = uia::startLauncher(app.exe, "x");
     EXPECT_EQ(second.exitCode(60000), 42);
-    EXPECT_TRUE(waitFor([&] { return indexOf(app.log(), "ExceptionDescribe java.lang.RuntimeException: boom") != -1; },
-                        10000));
+    EXPECT_TRUE(waitFor([&] { return indexOf(app.log(), "ExceptionDescribe java.lang.RuntimeException: boom") != -1; }));
     first.kill();
 }
 
@@ -357,7 +350,7 @@ protected:
 
     std::string output() const { return fixture_.path("out.txt"); }
     bool printed(const std::string& line) const {
-        return waitFor([&] { return hasLine(uia::readFile(output()), line); }, 20000);
+        return waitFor([&] { return hasLine(uia::readFile(output()), line); });
     }
 
     uia::Fixture fixture_;

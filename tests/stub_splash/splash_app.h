@@ -55,11 +55,7 @@ struct App {
     }
     // Waits until the stand-in's main has received its arguments.
     bool waitForMain() const {
-        for (int i = 0; i < 1000; ++i) {
-            if (!stubjvm::values(jvmLog(), "main").empty()) return true;
-            Sleep(20);
-        }
-        return false;
+        return uia::waitUntil([this] { return !stubjvm::values(jvmLog(), "main").empty(); });
     }
 };
 

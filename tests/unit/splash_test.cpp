@@ -172,7 +172,7 @@ TEST_P(SplashThread, ShowsTheWindowUntilClosed) {
     launcher.splashThread.reset(CreateThread(nullptr, 0, splashThreadMain, &launcher, 0, &launcher.splashThreadId));
     ASSERT_TRUE(launcher.splashThread);
 
-    for (int i = 0; i < 500 && !(launcher.ownerWindow && IsWindowVisible(launcher.ownerWindow)); ++i) Sleep(10);
+    uia::waitUntil([&] { return launcher.ownerWindow && IsWindowVisible(launcher.ownerWindow); });
     HWND window = launcher.ownerWindow;
     ASSERT_TRUE(window && IsWindowVisible(window));
     char name[64] = {};
