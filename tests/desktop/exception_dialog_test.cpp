@@ -85,6 +85,7 @@ TEST(ExceptionDialog, ShowsTheTraceReadOnlyWithTheErrorIconCentred) {
     GetWindowRect(shown.window, &window);
     EXPECT_NEAR(window.left - workArea.left, workArea.right - window.right, 1);
     EXPECT_NEAR(window.top - workArea.top, workArea.bottom - window.bottom, 1);
+    uia::keepAboveOtherWindows(shown.window);
     // once the dialog has been painted
     EXPECT_TRUE(uia::waitUntil([&] { return uia::showsErrorIcon(shown.window); }));
 }

@@ -33,6 +33,7 @@ TEST_P(SplashOnScreen, ShowsThePicture) {
     uia::Process process = uia::startLauncher(app.exe);
     HWND window = uia::waitForWindow(process.pid(), isSplash);
     ASSERT_NE(window, nullptr);
+    uia::keepAboveOtherWindows(window);
     // A window is shown before it is painted: poll while it stands.
     const Sample& a = GetParam().first;
     const Sample& b = GetParam().second;

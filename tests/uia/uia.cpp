@@ -371,6 +371,10 @@ void pressEscape(HWND dialog) {
     PostMessageA(target == dialog ? dialog : target, WM_KEYUP, VK_ESCAPE, 0xC0010001);
 }
 
+void keepAboveOtherWindows(HWND window) {
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 COLORREF screenPixel(int x, int y) {
     HDC screen = GetDC(nullptr);
     COLORREF color = GetPixel(screen, x, y);

@@ -124,6 +124,10 @@ void pressButton(HWND dialog, int id);
 void closeWithCloseBox(HWND window);  // WM_SYSCOMMAND SC_CLOSE
 void pressEscape(HWND dialog);        // the key, as the dialog manager gets it
 
+// Tests of other programs run beside the desktop tests, and their windows may stand where a desktop
+// test reads the screen: the window whose pixels it reads is put above them first.
+void keepAboveOtherWindows(HWND window);
+
 // Pixels of the real display: true when the window shows the red of the stop icon.
 bool showsErrorIcon(HWND window);
 COLORREF screenPixel(int x, int y);
