@@ -32,6 +32,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR lease, int show
     (void)instance;
     (void)previous;
     (void)show;
+    if (*lease == '"') { /* a path with spaces comes quoted */
+        ++lease;
+        if (*lease && lease[lstrlenA(lease) - 1] == '"') lease[lstrlenA(lease) - 1] = '\0';
+    }
     if (!*lease || lstrlenA(lease) >= MAX_PATH) return 1;
     GetDesktopWindow(); /* the desktop process starts now, from here */
     lstrcpyA(ready, lease);
