@@ -68,6 +68,14 @@ std::string dosPath(const std::string& unixPath) {
     return path;
 }
 
+std::string unixPath(const std::string& dosPath) {
+    bool onC = dosPath.size() >= 2 && (dosPath[0] == 'C' || dosPath[0] == 'c') && dosPath[1] == ':';
+    std::string path = (onC ? environmentVariable("WINEPREFIX") + "/drive_c" : std::string()) + dosPath.substr(2);
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
 std::string environmentVariable(const char* name) {
     char buffer[32768];
     DWORD length = GetEnvironmentVariableA(name, buffer, sizeof buffer);

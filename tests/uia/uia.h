@@ -23,6 +23,8 @@ bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kSafety
 // Unix path (as handed over by the test scripts) to its Wine DOS path: C: for the prefix's drive_c
 // (where the fixtures lie, as on a user's disk), Z: for the rest.
 std::string dosPath(const std::string& unixPath);
+// The way back, for what a Unix program (the bridged VM) is to open.
+std::string unixPath(const std::string& dosPath);
 std::string environmentVariable(const char* name);
 std::string launcherExe();        // the built lxlauncher.exe
 std::string testBinDir();         // the tests' build folder (test runtimes, helper programs), with '\'
