@@ -258,10 +258,11 @@ struct DetachCase {
 
 class WorkerDetach : public SingleInstance, public ::testing::WithParamInterface<DetachCase> {};
 
-// The running instance ends by System.exit, so its main thread never detaches: every detach in
-// the finished log is the worker's.
+// The running instance ends by System.exit once it has answered (and its worker has had a moment
+// to leave the VM), so its main thread never detaches: every detach in the finished log is the worker's.
 TEST_P(WorkerDetach, LeavesTheVmUnlessIbmRuntimesAreAdmitted) {
-    App app = install("secondary_main=int\r\nsecondary_result=3\r\nmain_delay_ms=4000\r\nmain_action=exit\r\n");
+    App app = install("secondary_main=int\r\nsecondary_result=3\r\nmain_wait_secondary=1\r\nmain_delay_ms=1000\r\n"
+                      "main_action=exit\r\n");
     fixture_.writeIni("app.exe", std::string("[Java Runtime Environment]\r\nMain Class=app.Main\r\n") +
                                      GetParam().jreSettings + "\r\n[Class Path]\r\nClass Path=app.jar\r\n"
                                      "[Application]\r\nSingle Instance=yes\r\n");
