@@ -93,6 +93,30 @@ static JNIEnv *wrap_env(JNIEnv *real)
 
 /* ---- paths ------------------------------------------------------------------------------ */
 
+/* Wine maps a drive letter through the prefix's dosdevices folder ("dosdevices/c:/..."), whose
+ * ':' would split a Unix path list: the path with its links resolved instead, the folder alone when
+ * the last part does not exist (a "*.jar" wildcard). Takes mapped; malloc'd or NULL. */
+static char *resolved(char *mapped)
+{
+    char *full = realpath(mapped, NULL);
+    char *slash = strrchr(mapped, '/');
+    if (!full && slash && slash != mapped) {
+        *slash = '\0';
+        char *folder = realpath(mapped, NULL);
+        *slash = '/';
+        if (folder && (full = malloc(strlen(folder) + strlen(slash) + 1))) {
+            strcpy(full, folder);
+            strcat(full, slash);
+        }
+        free(folder);
+    }
+    if (full) {
+        free(mapped);
+        return full;
+    }
+    return mapped;
+}
+
 /* One Windows path to its Unix form; NULL when Wine cannot map it. malloc'd. */
 static char *unix_path(const char *dos)
 {
@@ -106,7 +130,7 @@ static char *unix_path(const char *dos)
     if (!mapped) return NULL;
     char *copy = strdup(mapped);
     HeapFree(GetProcessHeap(), 0, mapped);
-    return copy;
+    return copy ? resolved(copy) : NULL;
 }
 
 /* "prefix" + a ';' list of Windows paths becomes "prefix" + a ':' list of Unix paths.

@@ -108,7 +108,8 @@ TEST(SplashAtScreenDpi, KeepsThePhysicalSizeItHasAt96Dpi) {
     // The picture fills the window: red just inside its top edge, blue just inside its bottom edge.
     int x = window.left + width / 2;
     Sample top{x, window.top + 2, RGB(255, 0, 0)}, bottom{x, window.bottom - 3, RGB(0, 0, 255)};
-    EXPECT_TRUE(screenShows(top, bottom))
+    uia::keepAboveOtherWindows(splash);
+    EXPECT_TRUE(screenShows(splash, top, bottom))
         << std::hex << uia::screenPixel(top.x, top.y) << " " << uia::screenPixel(bottom.x, bottom.y);
     EXPECT_EQ(process.exitCode(), 0);
 }

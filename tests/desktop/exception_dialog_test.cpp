@@ -29,12 +29,12 @@ public:
     ~ShownDialog() {
         if (WaitForSingleObject(thread_, 0) == WAIT_TIMEOUT) {
             uia::pressButton(window, IDOK);
-            WaitForSingleObject(thread_, 10000);
+            WaitForSingleObject(thread_, uia::kSafetyNetMs);
         }
         CloseHandle(thread_);
     }
     // The dialog's result once it has ended, -999 if it is still open after the wait.
-    INT_PTR result(DWORD timeoutMs = 10000) const {
+    INT_PTR result(DWORD timeoutMs = uia::kSafetyNetMs) const {
         return WaitForSingleObject(thread_, timeoutMs) == WAIT_OBJECT_0 ? result_ : -999;
     }
     RECT controlRect(int id) const { return childRect(GetDlgItem(window, id)); }
@@ -85,9 +85,9 @@ TEST(ExceptionDialog, ShowsTheTraceReadOnlyWithTheErrorIconCentred) {
     GetWindowRect(shown.window, &window);
     EXPECT_NEAR(window.left - workArea.left, workArea.right - window.right, 1);
     EXPECT_NEAR(window.top - workArea.top, workArea.bottom - window.bottom, 1);
-    bool iconShown = false;  // once the dialog has been painted
-    for (int i = 0; i < 50 && !iconShown; ++i, Sleep(40)) iconShown = uia::showsErrorIcon(shown.window);
-    EXPECT_TRUE(iconShown);
+    uia::keepAboveOtherWindows(shown.window);
+    // once the dialog has been painted
+    EXPECT_TRUE(uia::waitUntil([&] { return uia::showsErrorIcon(shown.window); }));
 }
 
 struct ControlCase {

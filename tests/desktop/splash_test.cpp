@@ -18,11 +18,13 @@ class SplashOnScreen : public testing::TestWithParam<OnScreen> {};
 TEST_P(SplashOnScreen, ShowsThePicture) {
     App app(splashSetting(GetParam().picture), "main_delay_ms=4000\n");
     uia::Process process = uia::startLauncher(app.exe);
-    ASSERT_NE(uia::waitForWindow(process.pid(), isSplash), nullptr);
-    // A window is shown before it is painted: poll.
+    HWND window = uia::waitForWindow(process.pid(), isSplash);
+    ASSERT_NE(window, nullptr);
+    uia::keepAboveOtherWindows(window);
+    // A window is shown before it is painted: poll while it stands.
     const Sample& a = GetParam().first;
     const Sample& b = GetParam().second;
-    EXPECT_TRUE(screenShows(a, b)) << std::hex << uia::screenPixel(a.x, a.y) << " " << uia::screenPixel(b.x, b.y);
+    EXPECT_TRUE(screenShows(window, a, b)) << std::hex << uia::screenPixel(a.x, a.y) << " " << uia::screenPixel(b.x, b.y);
     EXPECT_EQ(process.exitCode(), 0);
 }
 

@@ -10,17 +10,10 @@ namespace {
 
 const char kHandlerKey[] = "Software\\Classes\\https\\shell\\open\\command";
 
-// The machine's https handler replaced for one test (one test process at a time).
+// The machine's https handler replaced for one test (the suite's name gives it the registry).
 class HttpsHandler {
 public:
     explicit HttpsHandler(const std::string& program) {
-        HANDLE mutex = CreateMutexA(nullptr, FALSE, "lxlauncher-tests-https-handler");
-        DWORD wait = mutex ? WaitForSingleObject(mutex, 120000) : WAIT_FAILED;
-        if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
-            if (mutex) CloseHandle(mutex);
-            return;
-        }
-        lock_.reset(mutex);
         if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kHandlerKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key_.put(),
                             nullptr) != ERROR_SUCCESS)
             return;
@@ -43,7 +36,6 @@ private:
         RegSetValueExA(key_.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                        static_cast<DWORD>(value.size() + 1));
     }
-    UniqueHeldMutex lock_;
     UniqueKey key_;
     std::string saved_;
     bool installed_ = false;
@@ -57,11 +49,9 @@ struct LinkCase {
     bool opens;
 };
 
-class DownloadLink : public ::testing::TestWithParam<LinkCase> {};
+class EmptyRegistryDownloadLink : public ::testing::TestWithParam<LinkCase> {};
 
-TEST_P(DownloadLink, OpensTheAddressOnlyWhenActivated) {
-    jretest::RegistryLock registry;
-    ASSERT_TRUE(registry.held());
+TEST_P(EmptyRegistryDownloadLink, OpensTheAddressOnlyWhenActivated) {
     jretest::App app;
     std::string handler = jretest::installPair(app.fixture, "handler.exe");
     HttpsHandler https(handler);
@@ -108,7 +98,7 @@ TEST_P(DownloadLink, OpensTheAddressOnlyWhenActivated) {
     EXPECT_EQ(process.exitCode(), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DownloadLink,
+INSTANTIATE_TEST_SUITE_P(Cases, EmptyRegistryDownloadLink,
                          ::testing::Values(LinkCase{"click", Action::Click, true},
                                            LinkCase{"pressThenLeave", Action::PressThenLeave, false},
                                            LinkCase{"spaceWithoutFocus", Action::SpaceWithoutFocus, false},

@@ -13,24 +13,6 @@ namespace jretest {
 
 const char kDialogCaption[] = "JRE Not Found";
 
-// The runtime keys of the registry belong to one test process at a time (all tests of the prefix).
-class RegistryLock {
-public:
-    RegistryLock() {
-        HANDLE mutex = CreateMutexA(nullptr, FALSE, "lxlauncher-tests-java-registry");
-        if (!mutex) return;
-        DWORD wait = WaitForSingleObject(mutex, 120000);
-        if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED)
-            held_.reset(mutex);
-        else
-            CloseHandle(mutex);
-    }
-    bool held() const { return held_.valid(); }
-
-private:
-    UniqueHeldMutex held_;
-};
-
 struct App {
     uia::Fixture fixture;
     std::string exe = fixture.installLauncher("app.exe");
@@ -68,12 +50,8 @@ inline std::string installPair(const uia::Fixture& fixture, const std::string& r
     return fixture.path(relative);
 }
 
-inline bool waitForFile(const std::string& path, DWORD timeoutMs = 10000) {
-    for (DWORD waited = 0;; waited += 50) {
-        if (uia::fileExists(path)) return true;
-        if (waited >= timeoutMs) return false;
-        Sleep(50);
-    }
+inline bool waitForFile(const std::string& path, DWORD timeoutMs = uia::kSafetyNetMs) {
+    return uia::waitUntil([&path] { return uia::fileExists(path); }, timeoutMs);
 }
 
 // home\bin\client\jvm.dll (and the bin\java.dll marker): the x86 test library marked as built

@@ -52,11 +52,13 @@ std::string remoteItemText(HANDLE process, HWND tree, LRESULT item) {
 }
 
 // Selects a folder in the browser: its tree may still be filling, so until the folder is the selected item.
+// The browser matches the folders it listed against the path parsed anew, time stamps included, so no
+// folder on the way may change meanwhile (the fixtures lie at the top of C:, one folder per test).
 ::testing::AssertionResult selectInBrowser(HANDLE process, HWND browser, void* remotePath, const std::string& path) {
     std::string name = path.substr(path.find_last_of('\\') + 1);
     std::string selectedText;
     HWND tree = nullptr;
-    for (int attempt = 0; attempt < 200; ++attempt, Sleep(100)) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < uia::kSafetyNetMs; Sleep(100)) {
         if (!tree) EnumChildWindows(browser, findTree, reinterpret_cast<LPARAM>(&tree));
         if (!tree) continue;
         SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(remotePath));
@@ -67,15 +69,14 @@ std::string remoteItemText(HANDLE process, HWND tree, LRESULT item) {
     return ::testing::AssertionFailure() << "selected: " << selectedText << (tree ? "" : " (no tree)");
 }
 
-// The launcher started with nothing to find; the dialog it shows.
+// The launcher started with nothing to find (no registered runtime: the suites' names give them the
+// registry); the dialog it shows.
 struct DialogRun {
-    jretest::RegistryLock registry;  // no registered runtime while the launcher searches
     App app;
     uia::Process process;
     HWND dialog = nullptr;
 
     void start(const std::string& jre, const std::string& application = "") {
-        ASSERT_TRUE(registry.held());
         app.writeIni(jre, application);
         process = app.start();
         ASSERT_TRUE(process.started());
@@ -100,7 +101,7 @@ struct DialogRun {
         EXPECT_TRUE(uia::waitForWindowGone(browser));
         VirtualFreeEx(process.handle(), remote, 0, MEM_RELEASE);
         // The dialog takes the folder once the browser has returned.
-        for (int attempt = 0; attempt < 200 && uia::controlText(dialog, 201) != path; ++attempt) Sleep(50);
+        uia::waitUntil([&] { return uia::controlText(dialog, 201) == path; });
     }
 };
 
@@ -110,9 +111,9 @@ struct MessageCase {
     std::string message;
 };
 
-class DialogMessage : public ::testing::TestWithParam<MessageCase> {};
+class EmptyRegistryDialogMessage : public ::testing::TestWithParam<MessageCase> {};
 
-TEST_P(DialogMessage, NamesTheRequiredVersionsAndStartsWithOkDisabled) {
+TEST_P(EmptyRegistryDialogMessage, NamesTheRequiredVersionsAndStartsWithOkDisabled) {
     DialogRun run;
     run.start(GetParam().jre);
     EXPECT_EQ(uia::controlText(run.dialog, 203), GetParam().message);
@@ -129,7 +130,7 @@ TEST_P(DialogMessage, NamesTheRequiredVersionsAndStartsWithOkDisabled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Bounds, DialogMessage,
+    Bounds, EmptyRegistryDialogMessage,
     ::testing::Values(
         MessageCase{"bothAny", "Minimum Version=any\r\nMaximum Version=any\r\n", notFoundMessage("latest version")},
         MessageCase{"maximumOnly", "Minimum Version=any\r\nMaximum Version=1.6\r\n",
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                     notFoundMessage("minimum version 1.5", true)}),
     [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
 
-TEST(JreNotFoundDialog, IsCentredOnTheWorkAreaWithTheLinkAttached) {
+TEST(EmptyRegistryDialog, IsCentredOnTheWorkAreaWithTheLinkAttached) {
     DialogRun run;
     run.start("");
     RECT area, window;
@@ -163,9 +164,9 @@ TEST(JreNotFoundDialog, IsCentredOnTheWorkAreaWithTheLinkAttached) {
     EXPECT_EQ(run.process.exitCode(), -1);
 }
 
-class DialogEnd : public ::testing::TestWithParam<const char*> {};
+class EmptyRegistryDialogEnd : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(DialogEnd, CancelsTheStart) {
+TEST_P(EmptyRegistryDialogEnd, CancelsTheStart) {
     DialogRun run;
     run.start("");
     std::string how = GetParam();
@@ -175,7 +176,7 @@ TEST_P(DialogEnd, CancelsTheStart) {
     EXPECT_EQ(run.process.exitCode(), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, DialogEnd, ::testing::Values("cancel", "escape", "closeBox"));
+INSTANTIATE_TEST_SUITE_P(Ways, EmptyRegistryDialogEnd, ::testing::Values("cancel", "escape", "closeBox"));
 
 struct BrowseCase {
     const char* name;
@@ -184,9 +185,9 @@ struct BrowseCase {
     bool okEnabled;
 };
 
-class Browse : public ::testing::TestWithParam<BrowseCase> {};
+class EmptyRegistryBrowse : public ::testing::TestWithParam<BrowseCase> {};
 
-TEST_P(Browse, EnablesOkOnlyForAFolderWithASuitableLibrary) {
+TEST_P(EmptyRegistryBrowse, EnablesOkOnlyForAFolderWithASuitableLibrary) {
     DialogRun run;
     std::string picked = run.app.fixture.path("picked");
     run.app.fixture.makeDir("picked");
@@ -200,7 +201,7 @@ TEST_P(Browse, EnablesOkOnlyForAFolderWithASuitableLibrary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Folders, Browse,
+    Folders, EmptyRegistryBrowse,
     ::testing::Values(BrowseCase{"client", "", "bin\\client\\jvm.dll", true},
                       BrowseCase{"jrockit", "", "bin\\jrockit\\jvm.dll", true},
                       BrowseCase{"empty", "", "", false},
@@ -211,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrowseCase{"jdk9ServerOnly", "", "bin\\server\\jvm.dll", true}),
     [](const ::testing::TestParamInfo<BrowseCase>& info) { return std::string(info.param.name); });
 
-TEST(Browse, AnUnsuitableFolderAfterASuitableOneDisablesOkAgain) {
+TEST(EmptyRegistryBrowse, AnUnsuitableFolderAfterASuitableOneDisablesOkAgain) {
     DialogRun run;
     run.app.fixture.write("good\\bin\\client\\jvm.dll", "jvm");
     run.app.fixture.makeDir("bad");
@@ -230,10 +231,10 @@ struct ChoiceCase {
     bool withPair;
 };
 
-class ConfirmedChoice : public ::testing::TestWithParam<ChoiceCase> {};
+class EmptyRegistryConfirmedChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
 // OK hosts the picked runtime and remembers it: the next start needs no dialog.
-TEST_P(ConfirmedChoice, LoadsThePickedRuntimeAndSavesItForTheNextStart) {
+TEST_P(EmptyRegistryConfirmedChoice, LoadsThePickedRuntimeAndSavesItForTheNextStart) {
     DialogRun run;
     std::string library = stubjvm::installRuntime(run.app.fixture, "picked");
     std::string pair = run.app.fixture.path("pair\\App64.exe");
@@ -256,12 +257,12 @@ TEST_P(ConfirmedChoice, LoadsThePickedRuntimeAndSavesItForTheNextStart) {
     EXPECT_TRUE(stubjvm::contains(stubjvm::readLog(library), "main returned"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pair, ConfirmedChoice,
+INSTANTIATE_TEST_SUITE_P(Pair, EmptyRegistryConfirmedChoice,
                          ::testing::Values(ChoiceCase{"withoutPairProduct", false},
                                            ChoiceCase{"withPairProduct", true}),
                          [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 
-TEST(ConfirmedChoice, AForeignRuntimePickedStartsThePairInstead) {
+TEST(EmptyRegistryConfirmedChoice, AForeignRuntimePickedStartsThePairInstead) {
     DialogRun run;
     jretest::installForeignRuntime(run.app.fixture, "picked64");
     std::string pair = jretest::installPair(run.app.fixture, "pair\\App64.exe");
@@ -273,7 +274,7 @@ TEST(ConfirmedChoice, AForeignRuntimePickedStartsThePairInstead) {
     EXPECT_TRUE(uia::fileExists(pair + ".txt"));
 }
 
-TEST(PerUserCopy, AServiceNeitherReadsNorWritesIt) {
+TEST(EmptyRegistryPerUserCopy, AServiceNeitherReadsNorWritesIt) {
     DialogRun run;
     stubjvm::installRuntime(run.app.fixture, "saved");
     run.app.fixture.write("appdata\\Lx Test\\T1\\app.ini",

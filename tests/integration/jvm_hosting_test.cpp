@@ -341,10 +341,7 @@ TEST_F(JvmHosting, OverrideWorkingDirMovesToTheLauncherFolder) {
 TEST_F(JvmHosting, IbmProviderKeepsTheJvmThreadInTheVm) {
     configure("VM Provider=ibm\r\n");
     uia::Process process = uia::startLauncher(exe, "", environment, fixture.dir());
-    bool returned = false;
-    for (int i = 0; i < 200 && !returned; ++i, Sleep(50))
-        returned = stubjvm::contains(stubjvm::readLog(runtime), "main returned");
-    ASSERT_TRUE(returned);
+    ASSERT_TRUE(uia::waitUntil([&] { return stubjvm::contains(stubjvm::readLog(runtime), "main returned"); }));
     DWORD exitCode = 0;
     EXPECT_FALSE(process.wait(1000, exitCode));
     EXPECT_TRUE(stubjvm::values(stubjvm::readLog(runtime), "DetachCurrentThread").empty());
@@ -362,9 +359,10 @@ TEST_F(JvmHosting, SavedRuntimeWinsOverThePrivateOne) {
     EXPECT_TRUE(outcome.log.empty());
 }
 
-TEST_F(JvmHosting, HighestRegisteredRuntimeIsLoaded) {
-    jretest::RegistryLock registry;
-    ASSERT_TRUE(registry.held());
+// A hosting test that owns the runtime keys of the registry.
+class RegistryHosting : public JvmHosting {};
+
+TEST_F(RegistryHosting, HighestRegisteredRuntimeIsLoaded) {
     const std::string family = "Software\\JavaSoft\\Java Runtime Environment\\";
     struct Entry {
         const char* version;

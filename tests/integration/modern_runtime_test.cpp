@@ -37,9 +37,7 @@ private:
     bool created_ = false;
 };
 
-TEST(ModernRuntime, AJdk17RegisteredByItsInstallerIsFoundAndRunsJava) {
-    jretest::RegistryLock registry;
-    ASSERT_TRUE(registry.held());
+TEST(RegistryModernRuntime, AJdk17RegisteredByItsInstallerIsFoundAndRunsJava) {
     uia::Fixture fixture;
     std::string exe = fixture.installLauncher("app.exe");
     const std::string home = "jdk-17.0.14.7-hotspot\\";

@@ -141,8 +141,6 @@ class OtherRegistryView : public ::testing::TestWithParam<bool> {};
 
 TEST_P(OtherRegistryView, IsReadOnlyForAPairAndStartsIt) {
     const bool withPair = GetParam();
-    jretest::RegistryLock registry;
-    ASSERT_TRUE(registry.held());
     App app;
     std::string home = jretest::installForeignRuntime(app.fixture, "jre64");
     std::string pair = jretest::installPair(app.fixture, "x64\\App64.exe");

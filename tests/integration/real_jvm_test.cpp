@@ -61,7 +61,7 @@ protected:
         uia::Process process = uia::startProcessWithOutput(exe_, commandLine, fixture_.path("out.txt"),
                                                            fixture_.path("err.txt"), extra);
         result.boxes = uia::dismissAllMessageBoxes(process, 60000);
-        result.exitCode = process.exitCode(10000);
+        result.exitCode = process.exitCode();
         result.out = uia::readFile(fixture_.path("out.txt"));
         result.err = uia::readFile(fixture_.path("err.txt"));
         return result;

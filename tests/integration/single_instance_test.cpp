@@ -66,13 +66,7 @@ bool hasLine(const std::string& text, const std::string& line) {
     return false;
 }
 
-bool waitFor(const std::function<bool()>& condition, DWORD timeoutMs = 60000) {
-    for (DWORD start = GetTickCount(); !condition();) {
-        if (GetTickCount() - start > timeoutMs) return false;
-        Sleep(20);
-    }
-    return true;
-}
+bool waitFor(const std::function<bool()>& condition) { return uia::waitUntil(condition); }
 
 // A launcher app.exe in single-instance mode with the stand-in runtime beside it.
 class SingleInstance : public ::testing::Test {
@@ -122,7 +116,7 @@ TEST_P(SingleInstanceReply, SecondInstanceEndsWithTheAnswer) {
     EXPECT_EQ(second.exitCode(60000), GetParam().exitCode);
     if (GetParam().answeredBeforeTheMethodReturns) {
         // The answer comes first; the call follows at once and lasts longer than the wait.
-        EXPECT_TRUE(waitFor([&] { return indexOf(app.log(), "secondaryMain 1") != -1; }, 10000));
+        EXPECT_TRUE(waitFor([&] { return indexOf(app.log(), "secondaryMain 1") != -1; }));
         EXPECT_EQ(indexOf(app.log(), "secondaryMain returned"), -1);
     }
     first.kill();
@@ -145,8 +139,7 @@ TEST_F(SingleInstance, ThrowingSecondaryMainStillAnswers) {
     uia::Process first = startFirst(app);
     uia::Process second = uia::startLauncher(app.exe, "x");
     EXPECT_EQ(second.exitCode(60000), 42);
-    EXPECT_TRUE(waitFor([&] { return indexOf(app.log(), "ExceptionDescribe java.lang.RuntimeException: boom") != -1; },
-                        10000));
+    EXPECT_TRUE(waitFor([&] { return indexOf(app.log(), "ExceptionDescribe java.lang.RuntimeException: boom") != -1; }));
     first.kill();
 }
 
@@ -323,10 +316,11 @@ struct DetachCase {
 
 class WorkerDetach : public SingleInstance, public ::testing::WithParamInterface<DetachCase> {};
 
-// The running instance ends by System.exit, so its main thread never detaches: every detach in
-// the finished log is the worker's.
+// The running instance ends by System.exit once it has answered (and its worker has had a moment
+// to leave the VM), so its main thread never detaches: every detach in the finished log is the worker's.
 TEST_P(WorkerDetach, LeavesTheVmUnlessIbmRuntimesAreAdmitted) {
-    App app = install("secondary_main=int\r\nsecondary_result=3\r\nmain_delay_ms=4000\r\nmain_action=exit\r\n");
+    App app = install("secondary_main=int\r\nsecondary_result=3\r\nmain_wait_secondary=1\r\nmain_delay_ms=1000\r\n"
+                      "main_action=exit\r\n");
     fixture_.writeIni("app.exe", std::string("[Java Runtime Environment]\r\nMain Class=app.Main\r\n") +
                                      GetParam().jreSettings + "\r\n[Class Path]\r\nClass Path=app.jar\r\n"
                                      "[Application]\r\nSingle Instance=yes\r\n");
@@ -554,7 +548,7 @@ protected:
 
     std::string output() const { return fixture_.path("out.txt"); }
     bool printed(const std::string& line) const {
-        return waitFor([&] { return hasLine(uia::readFile(output()), line); }, 20000);
+        return waitFor([&] { return hasLine(uia::readFile(output()), line); });
     }
 
     uia::Fixture fixture_;

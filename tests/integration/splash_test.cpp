@@ -36,7 +36,7 @@ TEST_P(OwnSplash, IsACentredToolWindowClosedBeforeTheVmIsDestroyed) {
     EXPECT_EQ(rect.bottom, GetParam().rect.bottom);
 
     // main returns; the teardown closes the splash, then waits for the application's last thread.
-    EXPECT_TRUE(uia::waitForWindowGone(window, 15000));
+    EXPECT_TRUE(uia::waitForWindowGone(window));
     EXPECT_TRUE(process.running());
     EXPECT_EQ(process.exitCode(), 0);
 }
@@ -72,7 +72,7 @@ TEST_P(SplashSwitch, DecidesAndReachesMain) {
     App app(splashSetting("halves.bmp"), "create_delay_ms=500\nmain_delay_ms=500\n");
     uia::Process process = uia::startLauncher(app.exe, std::string("first ") + GetParam().argument);
     ASSERT_TRUE(app.waitForMain());
-    if (GetParam().splash) EXPECT_NE(uia::waitForWindow(process.pid(), isSplash, 5000), nullptr);
+    if (GetParam().splash) EXPECT_NE(uia::waitForWindow(process.pid(), isSplash), nullptr);
     else EXPECT_TRUE(splashWindows(process.pid()).empty());
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(stubjvm::values(app.jvmLog(), "main_arg"), (std::vector<std::string>{"first", GetParam().argument}));
@@ -105,7 +105,7 @@ TEST_P(UnusablePicture, ShowsNothingAndStartsTheApplication) {
     uia::Process process = uia::startLauncher(app.exe, "", {}, folder);
     ASSERT_TRUE(app.waitForMain());
     std::vector<HWND> windows;
-    for (int i = 0; i < 250 && windows.empty(); ++i, Sleep(20)) windows = splashWindows(process.pid());
+    uia::waitUntil([&] { return !(windows = splashWindows(process.pid())).empty(); });
     ASSERT_EQ(windows.size(), 1u);
     RECT rect;
     GetWindowRect(windows[0], &rect);

@@ -241,7 +241,9 @@ class RealExceptionDialog : public RealStreams, public ::testing::WithParamInter
 
 TEST_P(RealExceptionDialog, ShowsTheStackTraceAndEndsAsChosen) {
     configure(std::string("Failure Check=") + GetParam().failureCheck);
-    uia::Process process = start("npe");
+    // The worker waits for this file: Ignore must wait for the worker, Stop must end it unreleased.
+    std::string release = fixture_.path("release");
+    uia::Process process = start("npe \"" + uia::unixPath(release) + "\"");
     HWND dialog = uia::waitForDialog(process.pid(), "Java Exception", 60000);
     ASSERT_TRUE(dialog) << stderrText();
     std::string out = stdoutText();
@@ -254,9 +256,11 @@ TEST_P(RealExceptionDialog, ShowsTheStackTraceAndEndsAsChosen) {
     // One line per frame: the message, three frames, and the empty line after the last break.
     EXPECT_EQ(SendMessageA(edit, EM_GETLINECOUNT, 0, 0), 5);
     GetParam().close(dialog);
+    bool ignore = GetParam().exitCode == 0;
+    if (ignore) fixture_.write("release", "");
     EXPECT_EQ(process.exitCode(60000), GetParam().exitCode) << stderrText();
     // Ignore lets the application's last thread finish; Stop ends it at once.
-    EXPECT_EQ(stdoutText().find("worker done") != std::string::npos, GetParam().exitCode == 0);
+    EXPECT_EQ(stdoutText().find("worker done") != std::string::npos, ignore);
 }
 
 INSTANTIATE_TEST_SUITE_P(

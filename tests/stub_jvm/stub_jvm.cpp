@@ -319,6 +319,8 @@ std::string argumentBlock(const char* event, Object* array) {
     return block;
 }
 
+LONG secondaryReturns = 0;  // secondaryMain calls that have returned
+
 DWORD WINAPI nonDaemonThread(void* parameter) {
     Sleep((DWORD)(UINT_PTR)parameter);
     logLine("non-daemon thread ended");
@@ -341,6 +343,8 @@ void runMain(JNIEnv* env, Object* array) {
         Lock held;
         if (thread) nonDaemonThreads.push_back(thread);
     }
+    if (int count = settingInt("main_wait_secondary"))
+        while (InterlockedCompareExchange(&secondaryReturns, 0, 0) < count) Sleep(10);
     if (int ms = settingInt("main_delay_ms")) Sleep(ms);
     std::string action = setting("main_action", "return");
     if (action == "exit") systemExit(settingInt("exit_code"));
@@ -380,6 +384,7 @@ jint runSecondaryMain(JNIEnv* env, Object* array) {
     std::string trace = settingLines("secondary_throw");
     if (!trace.empty()) throwNew(self(env), "java/lang/RuntimeException", trace);
     logLine("secondaryMain returned " + std::to_string(result));
+    InterlockedIncrement(&secondaryReturns);
     return result;
 }
 

@@ -56,11 +56,7 @@ struct App {
     }
     // Waits until the stand-in's main has received its arguments.
     bool waitForMain() const {
-        for (int i = 0; i < 1000; ++i) {
-            if (!stubjvm::values(jvmLog(), "main").empty()) return true;
-            Sleep(20);
-        }
-        return false;
+        return uia::waitUntil([this] { return !stubjvm::values(jvmLog(), "main").empty(); });
     }
 };
 
@@ -78,12 +74,14 @@ inline bool closeTo(COLORREF colour, COLORREF expected) {
            std::abs(GetBValue(colour) - GetBValue(expected)) < 40;
 }
 
-// Polls until the screen shows both colours: a window is shown before it is painted.
-inline bool screenShows(const Sample& a, const Sample& b) {
-    for (int i = 0; i < 150; ++i, Sleep(20))
-        if (closeTo(uia::screenPixel(a.x, a.y), a.colour) && closeTo(uia::screenPixel(b.x, b.y), b.colour))
-            return true;
-    return false;
+// Polls while window stands until the screen shows both colours: a window is shown before it is painted.
+inline bool screenShows(HWND window, const Sample& a, const Sample& b) {
+    bool shown = false;
+    uia::waitUntil([&] {
+        shown = closeTo(uia::screenPixel(a.x, a.y), a.colour) && closeTo(uia::screenPixel(b.x, b.y), b.colour);
+        return shown || !IsWindow(window);
+    });
+    return shown;
 }
 
 }  // namespace splashapp

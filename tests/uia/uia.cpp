@@ -68,9 +68,20 @@ std::vector<char> environmentBlock(const Environment& extra) {
 }  // namespace
 
 std::string dosPath(const std::string& unixPath) {
-    std::string path = "Z:" + unixPath;
+    std::string driveC = environmentVariable("WINEPREFIX") + "/drive_c";
+    bool onC = unixPath.compare(0, driveC.size(), driveC) == 0 &&
+               (unixPath.size() == driveC.size() || unixPath[driveC.size()] == '/');
+    std::string path = onC ? "C:" + unixPath.substr(driveC.size()) : "Z:" + unixPath;
     for (char& c : path)
         if (c == '/') c = '\\';
+    return path;
+}
+
+std::string unixPath(const std::string& dosPath) {
+    bool onC = dosPath.size() >= 2 && (dosPath[0] == 'C' || dosPath[0] == 'c') && dosPath[1] == ':';
+    std::string path = (onC ? environmentVariable("WINEPREFIX") + "/drive_c" : std::string()) + dosPath.substr(2);
+    for (char& c : path)
+        if (c == '\\') c = '/';
     return path;
 }
 
@@ -317,14 +328,28 @@ std::vector<HWND> topLevelWindows(DWORD pid, bool visibleOnly) {
     return search.found;
 }
 
+bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
+    for (DWORD start = GetTickCount(); !condition(); Sleep(20))
+        if (GetTickCount() - start >= timeoutMs) return false;
+    return true;
+}
+
 HWND waitForWindow(DWORD pid, const std::function<bool(HWND)>& match, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    do {
-        for (HWND window : topLevelWindows(pid))
-            if (match(window)) return window;
-        Sleep(20);
-    } while (GetTickCount() - start < timeoutMs);
-    return nullptr;
+    // Once the process has ended, no window of it can come.
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    HWND found = nullptr;
+    bool ended = false;
+    waitUntil(
+        [&] {
+            for (HWND window : topLevelWindows(pid))
+                if (match(window)) return (found = window) != nullptr;
+            if (ended) return true;
+            ended = process && WaitForSingleObject(process, 0) == WAIT_OBJECT_0;  // one more look, then stop
+            return false;
+        },
+        timeoutMs);
+    if (process) CloseHandle(process);
+    return found;
 }
 
 HWND waitForDialog(DWORD pid, const char* caption, DWORD timeoutMs) {
@@ -343,20 +368,16 @@ HWND waitForMessageBox(DWORD pid, DWORD timeoutMs) {
 }
 
 bool waitForWindowGone(HWND window, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    while (IsWindow(window)) {
-        if (GetTickCount() - start >= timeoutMs) return false;
-        Sleep(20);
-    }
-    return true;
+    return waitUntil([window] { return !IsWindow(window); }, timeoutMs);
 }
 
 std::string windowText(HWND window) {
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return {};
+    // A process starved by a busy machine may look hung for seconds: wait for its answer.
+    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kSafetyNetMs, &length)) return {};
     std::string text(length + 1, '\0');
     DWORD_PTR copied = 0;
-    SendMessageTimeoutA(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG, 5000,
+    SendMessageTimeoutA(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(&text[0]), SMTO_NORMAL, kSafetyNetMs,
                         &copied);
     text.resize(copied);
     return text;
@@ -401,6 +422,10 @@ void pressEscape(HWND dialog) {
     HWND target = GetFocus() ? GetFocus() : dialog;
     PostMessageA(target == dialog ? dialog : target, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
     PostMessageA(target == dialog ? dialog : target, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+}
+
+void keepAboveOtherWindows(HWND window) {
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 COLORREF screenPixel(int x, int y) {

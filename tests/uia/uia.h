@@ -12,8 +12,19 @@ namespace uia {
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
-// Unix path (as handed over by the test scripts) to a Wine DOS path on Z:.
+// How long a wait for something the launcher's own processes do may last before the test fails.
+// Only a safety net against a real hang, generous for a machine under load: a test never
+// measures time by it (ctest serialises what tests share; see tests/CMakeLists.txt).
+constexpr DWORD kSafetyNetMs = 120000;
+
+// Polls every 20 ms until condition() holds; false once timeoutMs have passed without it.
+bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kSafetyNetMs);
+
+// Unix path (as handed over by the test scripts) to its Wine DOS path: C: for the prefix's drive_c
+// (where the fixtures lie, as on a user's disk), Z: for the rest.
 std::string dosPath(const std::string& unixPath);
+// The way back, for what a Unix program (the bridged VM) is to open.
+std::string unixPath(const std::string& dosPath);
 std::string environmentVariable(const char* name);
 // The launcher a test program drives: the 32-bit one, or the 64-bit one when the environment
 // variable LX_LAUNCHER_ARCH is "x64" (the same tests run once for each).
@@ -89,7 +100,7 @@ public:
     // Waits for the end; false on timeout (the process keeps running).
     bool wait(DWORD timeoutMs, DWORD& exitCode) const;
     // Exit code as a signed int; on timeout the test fails, the process is killed and -999 returned.
-    int exitCode(DWORD timeoutMs = 30000);
+    int exitCode(DWORD timeoutMs = kSafetyNetMs);
     void kill();
 
 private:
@@ -111,14 +122,14 @@ Process startProcessWithOutput(const std::string& exe, const std::string& comman
                                const Environment& extra = {}, const std::string& cwd = "");
 
 std::vector<HWND> topLevelWindows(DWORD pid, bool visibleOnly = true);
-// Polls every 20 ms for a top-level window of pid that matches; null on timeout.
-HWND waitForWindow(DWORD pid, const std::function<bool(HWND)>& match, DWORD timeoutMs = 20000);
+// Polls every 20 ms for a top-level window of pid that matches; null on timeout or once pid has ended.
+HWND waitForWindow(DWORD pid, const std::function<bool(HWND)>& match, DWORD timeoutMs = kSafetyNetMs);
 // A dialog-class window (#32770) of pid, optionally with this caption.
-HWND waitForDialog(DWORD pid, const char* caption = nullptr, DWORD timeoutMs = 20000);
+HWND waitForDialog(DWORD pid, const char* caption = nullptr, DWORD timeoutMs = kSafetyNetMs);
 // A message box: a #32770 window with the static text control 0xFFFF.
-HWND waitForMessageBox(DWORD pid, DWORD timeoutMs = 20000);
+HWND waitForMessageBox(DWORD pid, DWORD timeoutMs = kSafetyNetMs);
 // Waits until a window is gone; false on timeout.
-bool waitForWindowGone(HWND window, DWORD timeoutMs = 20000);
+bool waitForWindowGone(HWND window, DWORD timeoutMs = kSafetyNetMs);
 
 std::string windowText(HWND window);
 std::string className(HWND window);
@@ -139,6 +150,10 @@ void pressButton(HWND dialog, int id);
 void closeWithCloseBox(HWND window);  // WM_SYSCOMMAND SC_CLOSE
 void pressEscape(HWND dialog);        // the key, as the dialog manager gets it
 
+// Tests of other programs run beside the desktop tests, and their windows may stand where a desktop
+// test reads the screen: the window whose pixels it reads is put above them first.
+void keepAboveOtherWindows(HWND window);
+
 // Pixels of the real display: true when the window shows the red of the stop icon.
 bool showsErrorIcon(HWND window);
 COLORREF screenPixel(int x, int y);
@@ -147,7 +162,7 @@ COLORREF screenPixel(int x, int y);
 void saveScreenshot(const std::string& name);
 
 // Every message box of pid dismissed with OK until it ends; the texts seen, in order.
-std::vector<std::string> dismissAllMessageBoxes(Process& process, DWORD timeoutMs = 30000);
+std::vector<std::string> dismissAllMessageBoxes(Process& process, DWORD timeoutMs = kSafetyNetMs);
 
 }  // namespace uia
 

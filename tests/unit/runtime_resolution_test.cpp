@@ -187,19 +187,11 @@ void applyBounds(Launcher& launcher, const char* minimum, const char* maximum) {
     applySelectionPolicy(launcher, texts);
 }
 
-// Holds the registry for one test: the runtime keys of every view are cleared before and after,
-// under a mutex shared by all test processes of this prefix.
+// Owns the registry for one test (ctest runs the suites named for the registry one at a time):
+// the runtime keys of every view are cleared before and after.
 class JavaRegistry : public ::testing::Test {
 protected:
     void SetUp() override {
-        HANDLE mutex = CreateMutexA(nullptr, FALSE, "lxlauncher-tests-java-registry");
-        ASSERT_NE(mutex, nullptr);
-        DWORD wait = WaitForSingleObject(mutex, 120000);
-        if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
-            CloseHandle(mutex);
-            FAIL() << "registry mutex not acquired";
-        }
-        held_.reset(mutex);
         clearRegistry();
         askedUser = 0;
         privateProgramFolder.clear();
@@ -208,7 +200,7 @@ protected:
     }
 
     void TearDown() override {
-        if (held_) clearRegistry();
+        clearRegistry();
         privateProgramFolder.clear();
         SetEnvironmentVariableA("JAVA_HOME", nullptr);
         SetEnvironmentVariableA("Path", savedPath_.c_str());
@@ -290,7 +282,6 @@ protected:
     }
 
     uia::Fixture files_;
-    UniqueHeldMutex held_;
     std::string savedPath_;
 };
 
@@ -341,9 +332,9 @@ struct SourceCase {
     std::vector<const char*> folders;  // of the candidates found, in order
 };
 
-class JvmSourceSearch : public JavaRegistry, public ::testing::WithParamInterface<SourceCase> {};
+class JvmSourceRegistrySearch : public JavaRegistry, public ::testing::WithParamInterface<SourceCase> {};
 
-TEST_P(JvmSourceSearch, SearchesOnlyTheWantedKindsAndVendors) {
+TEST_P(JvmSourceRegistrySearch, SearchesOnlyTheWantedKindsAndVendors) {
     addRuntime(kJdk, "1.6", "jdk", {"client"});
     addRuntime(kJre, "1.6", "jre", {"client"});
     addRuntime(kIbmJre, "1.6", "ibm", {"client"});
@@ -357,7 +348,7 @@ TEST_P(JvmSourceSearch, SearchesOnlyTheWantedKindsAndVendors) {
     EXPECT_EQ(homesOf(searchRegistry(launcher, false)), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JvmSourceSearch,
+INSTANTIATE_TEST_SUITE_P(Cases, JvmSourceRegistrySearch,
                          ::testing::Values(SourceCase{"", "", {"jdk", "jre"}},
                                            SourceCase{"only_JDK", "", {"jdk"}},
                                            SourceCase{"only_JRE", "any", {"jre", "ibm"}},
@@ -841,9 +832,9 @@ TEST_F(JavaRegistry, BrokenModernSourcesGiveNoCandidateAndTheWalkEnds) {
 }
 
 // A JDK 9 or later home, bin\java.dll and bin\server\jvm.dll only, from each place that takes a home.
-class Jdk9HomeFrom : public JavaRegistry, public ::testing::WithParamInterface<const char*> {};
+class RegistryJdk9Home : public JavaRegistry, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(Jdk9HomeFrom, IsAcceptedForEveryJvmType) {
+TEST_P(RegistryJdk9Home, IsAcceptedForEveryJvmType) {
     std::string place = GetParam();
     std::string home = makeModernHome(files_, "app\\jre", javaVersion("17.0.14"));
     files_.write("app\\jre\\bin\\java.dll", "java");
@@ -861,7 +852,7 @@ TEST_P(Jdk9HomeFrom, IsAcceptedForEveryJvmType) {
     EXPECT_EQ(askedUser, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, Jdk9HomeFrom,
+INSTANTIATE_TEST_SUITE_P(Places, RegistryJdk9Home,
                          ::testing::Values("savedFolder", "privateJre", "jdkFamily", "modernRoot"));
 
 }  // namespace

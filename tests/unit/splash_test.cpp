@@ -9,17 +9,11 @@
 #include "splash/splash_choice.h"
 #include "splash/splash_picture.h"
 #include "splash/splash_window.h"
+#include "uia.h"
 
 namespace {
 
-std::string dosFolder(const char* variable) {
-    const char* value = std::getenv(variable);
-    std::string path = std::string("Z:") + (value ? value : "");
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    if (path.back() != '\\') path += '\\';
-    return path;
-}
+std::string dosFolder(const char* variable) { return uia::dosPath(uia::environmentVariable(variable)) + "\\"; }
 
 std::string picture(const char* name) { return dosFolder("LX_TEST_BIN") + "stub_splash\\pictures\\" + name; }
 
@@ -197,7 +191,7 @@ TEST_P(SplashThread, ShowsTheWindowUntilClosed) {
     launcher.splashThread.reset(CreateThread(nullptr, 0, splashThreadMain, &launcher, 0, &launcher.splashThreadId));
     ASSERT_TRUE(launcher.splashThread);
 
-    for (int i = 0; i < 500 && !(launcher.ownerWindow && IsWindowVisible(launcher.ownerWindow)); ++i) Sleep(10);
+    uia::waitUntil([&] { return launcher.ownerWindow && IsWindowVisible(launcher.ownerWindow); });
     HWND window = launcher.ownerWindow;
     ASSERT_TRUE(window && IsWindowVisible(window));
     char name[64] = {};

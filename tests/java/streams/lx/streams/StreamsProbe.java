@@ -4,7 +4,8 @@ package lx.streams;
  * The first argument picks what main does: "print" writes a line to each stream, "overlap" writes
  * a long text to System.out and a short one to System.err, "npe" prints the stack trace of a
  * NullPointerException and a marker to System.out, starts a worker that outlives main, and lets
- * that exception escape from main.
+ * that exception escape from main. The worker prints "worker done" after a moment or, when a second
+ * argument names a file, once that file exists.
  */
 public final class StreamsProbe {
     private StreamsProbe() {}
@@ -24,9 +25,11 @@ public final class StreamsProbe {
             failure.printStackTrace(System.out);
             System.out.println("--end of trace--");
             System.out.flush();
+            java.io.File release = args.length > 1 ? new java.io.File(args[1]) : null;
             Thread worker = new Thread(() -> {
                 try {
                     Thread.sleep(1500);
+                    while (release != null && !release.exists()) Thread.sleep(20);
                 } catch (InterruptedException e) {
                     Thread.currentThread().interrupt();
                 }
