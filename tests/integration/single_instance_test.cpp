@@ -608,7 +608,7 @@ TEST_P(RealJvmPairedSingleInstance, TheCompanionAnswersLaterStarts) {
     Arguments arguments{"open", "b c"};
     uia::Process second = uia::startLauncher(exe, quoted(arguments), {}, fixture.dir());
     EXPECT_EQ(second.exitCode(60000), javaHash(arguments));
-    EXPECT_TRUE(waitFor([&] { return hasLine(uia::readFile(output), "secondary 2 [open][b c]"); }, 20000))
+    EXPECT_TRUE(waitFor([&] { return hasLine(uia::readFile(output), "secondary 2 [open][b c]"); }))
         << uia::readFile(output);
     killChildren(first.pid());
     first.kill();
