@@ -231,6 +231,13 @@ void WINAPI GlobalMemoryStatus(LPMEMORYSTATUS status) {
     status->dwAvailVirtual = 1536u * 1024 * 1024;
 }
 
+// The 64-bit figures: a machine with more memory than a 32-bit count can hold.
+BOOL WINAPI GlobalMemoryStatusEx(LPMEMORYSTATUSEX status) {
+    status->ullTotalPhys = 32ull * 1024 * 1024 * 1024;
+    status->ullAvailVirtual = 128ull * 1024 * 1024 * 1024 * 1024;
+    return TRUE;
+}
+
 // The parsers format one unsigned number ("%uK"); the call follows the Windows calling convention.
 INT WINAPIV wsprintfA(LPSTR buffer, LPCSTR format, ...) {
     __builtin_ms_va_list arguments;

@@ -191,8 +191,9 @@ void removeTree(const std::string& path) {
 
 Fixture::Fixture(const std::string& name) {
     std::string root = dosPath(environmentVariable("LX_FIXTURE_ROOT"));
-    // The runs of the two launchers keep apart.
-    dir_ = withBackslash(root + "\\" + name + (is64BitLauncher() ? ".x64" : ""));
+    // The runs of the two launchers, and the code-page runs, keep apart.
+    dir_ = withBackslash(root + "\\" + name + (is64BitLauncher() ? ".x64" : "") +
+                         (requestedCodePage() ? ".cp" + std::to_string(requestedCodePage()) : ""));
     removeTree(dir_.substr(0, dir_.size() - 1));
     makeDirectories(dir_.substr(0, dir_.size() - 1));
 }
