@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, DialogAtScreenDpi,
 // window and the picture in it keep the same physical size.
 TEST(SplashAtScreenDpi, KeepsThePhysicalSizeItHasAt96Dpi) {
     using namespace splashapp;
-    App app(splashSetting("halves.bmp"), "main_delay_ms=4000\n");
+    App app(splashSetting("halves.bmp"), kHoldMain);
     uia::Process process = uia::startLauncher(app.exe);
     HWND splash = uia::waitForWindow(process.pid(), isSplash);
     ASSERT_NE(splash, nullptr);
@@ -111,6 +111,7 @@ TEST(SplashAtScreenDpi, KeepsThePhysicalSizeItHasAt96Dpi) {
     uia::keepAboveOtherWindows(splash);
     EXPECT_TRUE(screenShows(splash, top, bottom))
         << std::hex << uia::screenPixel(top.x, top.y) << " " << uia::screenPixel(bottom.x, bottom.y);
+    app.releaseMain();
     EXPECT_EQ(process.exitCode(), 0);
 }
 

@@ -16,7 +16,7 @@ struct OnScreen {
 class SplashOnScreen : public testing::TestWithParam<OnScreen> {};
 
 TEST_P(SplashOnScreen, ShowsThePicture) {
-    App app(splashSetting(GetParam().picture), "main_delay_ms=4000\n");
+    App app(splashSetting(GetParam().picture), kHoldMain);
     uia::Process process = uia::startLauncher(app.exe);
     HWND window = uia::waitForWindow(process.pid(), isSplash);
     ASSERT_NE(window, nullptr);
@@ -25,6 +25,7 @@ TEST_P(SplashOnScreen, ShowsThePicture) {
     const Sample& a = GetParam().first;
     const Sample& b = GetParam().second;
     EXPECT_TRUE(screenShows(window, a, b)) << std::hex << uia::screenPixel(a.x, a.y) << " " << uia::screenPixel(b.x, b.y);
+    app.releaseMain();
     EXPECT_EQ(process.exitCode(), 0);
 }
 

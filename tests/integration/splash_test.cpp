@@ -91,7 +91,7 @@ struct Unusable {
 class UnusablePicture : public testing::TestWithParam<Unusable> {};
 
 TEST_P(UnusablePicture, ShowsNothingAndStartsTheApplication) {
-    App app(std::string("Splash Screen=") + GetParam().file + "\n", "main_delay_ms=1000\n");
+    App app(std::string("Splash Screen=") + GetParam().file + "\n", kHoldMain);
     app.fixture.write("not-a-picture.bmp", "plain text\r\n");
     {
         // 1.9 GB, more than a 32-bit process can buffer in one piece (sparse: nothing is written).
@@ -110,6 +110,7 @@ TEST_P(UnusablePicture, ShowsNothingAndStartsTheApplication) {
     RECT rect;
     GetWindowRect(windows[0], &rect);
     EXPECT_TRUE(IsRectEmpty(&rect));
+    app.releaseMain();
     EXPECT_TRUE(uia::dismissAllMessageBoxes(process).empty());
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_TRUE(stubjvm::contains(app.jvmLog(), "main returned"));
@@ -130,11 +131,12 @@ struct Shadow {
 class SplashShadow : public testing::TestWithParam<Shadow> {};
 
 TEST_P(SplashShadow, OnlyExactTrueAsksForTheDropShadow) {
-    App app(splashSetting("halves.bmp") + "Splash Screen Shadow=" + GetParam().setting + "\n", "main_delay_ms=1000\n");
+    App app(splashSetting("halves.bmp") + "Splash Screen Shadow=" + GetParam().setting + "\n", kHoldMain);
     uia::Process process = uia::startLauncher(app.exe);
     HWND window = uia::waitForWindow(process.pid(), isSplash);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ((GetClassLongA(window, GCL_STYLE) & CS_DROPSHADOW) != 0, GetParam().dropShadow);
+    app.releaseMain();
     EXPECT_EQ(process.exitCode(), 0);
 }
 

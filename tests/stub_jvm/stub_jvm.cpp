@@ -346,6 +346,10 @@ void runMain(JNIEnv* env, Object* array) {
     if (int count = settingInt("main_wait_secondary"))
         while (InterlockedCompareExchange(&secondaryReturns, 0, 0) < count) Sleep(10);
     if (int ms = settingInt("main_delay_ms")) Sleep(ms);
+    // Held until the test has seen what it looks for while main runs.
+    std::string release = setting("main_wait_file");
+    if (!release.empty())
+        while (GetFileAttributesA((moduleDir + release).c_str()) == INVALID_FILE_ATTRIBUTES) Sleep(10);
     std::string action = setting("main_action", "return");
     if (action == "exit") systemExit(settingInt("exit_code"));
     if (action == "abort") {

@@ -33,6 +33,9 @@ inline std::vector<std::string> lines(const std::string& text) {
     return result;
 }
 
+// Control line of the stand-in: main runs until App::releaseMain.
+constexpr const char* kHoldMain = "main_wait_file=release\n";
+
 // An application folder: the launcher, a stand-in runtime under jre\ (optionally with a stand-in
 // splash library two folders above its jvm.dll) and the INI.
 struct App {
@@ -54,6 +57,8 @@ struct App {
     std::vector<std::string> splashLog() const {
         return lines(uia::readFile(fixture.path("jre\\bin\\splashscreen.log")));
     }
+    // With kHoldMain in the control lines main runs until this is called.
+    void releaseMain() const { uia::writeFile(jvmFolder + "release", ""); }
     // Waits until the stand-in's main has received its arguments.
     bool waitForMain() const {
         return uia::waitUntil([this] { return !stubjvm::values(jvmLog(), "main").empty(); });
