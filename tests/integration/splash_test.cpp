@@ -19,7 +19,7 @@ struct Placement {
 class OwnSplash : public testing::TestWithParam<Placement> {};
 
 TEST_P(OwnSplash, IsACentredToolWindowClosedBeforeTheVmIsDestroyed) {
-    App app(splashSetting(GetParam().picture), "main_delay_ms=1500\nnon_daemon_ms=4000\n");
+    App app(splashSetting(GetParam().picture), std::string(kHoldMain) + kHoldThread);
     uia::Process process = uia::startLauncher(app.exe);
     HWND window = uia::waitForWindow(process.pid(), isSplash);
     ASSERT_NE(window, nullptr);
@@ -36,8 +36,10 @@ TEST_P(OwnSplash, IsACentredToolWindowClosedBeforeTheVmIsDestroyed) {
     EXPECT_EQ(rect.bottom, GetParam().rect.bottom);
 
     // main returns; the teardown closes the splash, then waits for the application's last thread.
+    app.releaseMain();
     EXPECT_TRUE(uia::waitForWindowGone(window));
     EXPECT_TRUE(process.running());
+    app.releaseThread();
     EXPECT_EQ(process.exitCode(), 0);
 }
 
@@ -69,11 +71,12 @@ class SplashSwitch : public testing::TestWithParam<Switch> {};
 
 TEST_P(SplashSwitch, DecidesAndReachesMain) {
     // The VM takes a while, so a splash would be up before main runs.
-    App app(splashSetting("halves.bmp"), "create_delay_ms=500\nmain_delay_ms=500\n");
+    App app(splashSetting("halves.bmp"), std::string("create_delay_ms=500\n") + kHoldMain);
     uia::Process process = uia::startLauncher(app.exe, std::string("first ") + GetParam().argument);
     ASSERT_TRUE(app.waitForMain());
     if (GetParam().splash) EXPECT_NE(uia::waitForWindow(process.pid(), isSplash), nullptr);
     else EXPECT_TRUE(splashWindows(process.pid()).empty());
+    app.releaseMain();
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(stubjvm::values(app.jvmLog(), "main_arg"), (std::vector<std::string>{"first", GetParam().argument}));
 }

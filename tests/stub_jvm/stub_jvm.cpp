@@ -321,8 +321,15 @@ std::string argumentBlock(const char* event, Object* array) {
 
 LONG secondaryReturns = 0;  // secondaryMain calls that have returned
 
+// Waits, with a relative name, until the file beside this DLL exists.
+void waitForFile(const std::string& name) {
+    while (GetFileAttributesA((moduleDir + name).c_str()) == INVALID_FILE_ATTRIBUTES) Sleep(10);
+}
+
 DWORD WINAPI nonDaemonThread(void* parameter) {
     Sleep((DWORD)(UINT_PTR)parameter);
+    std::string release = setting("non_daemon_wait_file");
+    if (!release.empty()) waitForFile(release);
     logLine("non-daemon thread ended");
     return 0;
 }
@@ -348,8 +355,7 @@ void runMain(JNIEnv* env, Object* array) {
     if (int ms = settingInt("main_delay_ms")) Sleep(ms);
     // Held until the test has seen what it looks for while main runs.
     std::string release = setting("main_wait_file");
-    if (!release.empty())
-        while (GetFileAttributesA((moduleDir + release).c_str()) == INVALID_FILE_ATTRIBUTES) Sleep(10);
+    if (!release.empty()) waitForFile(release);
     std::string action = setting("main_action", "return");
     if (action == "exit") systemExit(settingInt("exit_code"));
     if (action == "abort") {

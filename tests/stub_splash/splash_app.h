@@ -35,6 +35,8 @@ inline std::vector<std::string> lines(const std::string& text) {
 
 // Control line of the stand-in: main runs until App::releaseMain.
 constexpr const char* kHoldMain = "main_wait_file=release\n";
+// main starts a non-daemon thread that runs until App::releaseThread.
+constexpr const char* kHoldThread = "non_daemon_ms=1\nnon_daemon_wait_file=release-thread\n";
 
 // An application folder: the launcher, a stand-in runtime under jre\ (optionally with a stand-in
 // splash library two folders above its jvm.dll) and the INI.
@@ -59,6 +61,8 @@ struct App {
     }
     // With kHoldMain in the control lines main runs until this is called.
     void releaseMain() const { uia::writeFile(jvmFolder + "release", ""); }
+    // With kHoldThread the application's non-daemon thread runs until this is called.
+    void releaseThread() const { uia::writeFile(jvmFolder + "release-thread", ""); }
     // Waits until the stand-in's main has received its arguments.
     bool waitForMain() const {
         return uia::waitUntil([this] { return !stubjvm::values(jvmLog(), "main").empty(); });
