@@ -436,7 +436,7 @@ TEST_F(SingleInstance, StuckRequestLockReleasesTheStartWhenTheRunningInstanceEnd
 // The block's header rewritten under a running instance: its own ids still serve a second start
 // and let it end.
 TEST_F(SingleInstance, RewrittenHeaderNeitherMisleadsNorHangsTheRunningInstance) {
-    App app = install("secondary_main=int\r\nsecondary_result=12\r\nmain_delay_ms=6000\r\n");
+    App app = install("secondary_main=int\r\nsecondary_result=12\r\nmain_wait_file=release\r\n");
     uia::Process first = startFirst(app);
     MappedBlock mapped = mapBlock(channelName(app.exe), FILE_MAP_WRITE);
     SingleInstanceBlock* block = mapped.block();
@@ -445,6 +445,7 @@ TEST_F(SingleInstance, RewrittenHeaderNeitherMisleadsNorHangsTheRunningInstance)
     uia::Process second = uia::startLauncher(app.exe, "x");
     EXPECT_EQ(second.exitCode(60000), 12);
     block->listenerThreadId = GetCurrentThreadId();
+    uia::writeFile(app.jvmFolder + "release", "");
     EXPECT_EQ(first.exitCode(60000), 0);
 }
 
