@@ -255,7 +255,7 @@ std::vector<std::string> readArgumentArea(const char* area) {
             current += area[i];
             continue;
         }
-        arguments.push_back(current);
+        arguments.push_back(std::move(current));
         current.clear();
         if (area[i + 1] == 0) break;
     }
