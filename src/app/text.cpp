@@ -23,12 +23,12 @@ bool containsAnyCase(const char* text, const char* word) {
 }
 
 WideText widenText(const std::string& text) {
-    int length = text.empty() ? 0
-                              : MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    const int size = static_cast<int>(text.size());
+    int length = size > 0 ? MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0) : 0;
     if (length < 0) length = 0;
     WideText wide;
     wide.chars.reset(new wchar_t[length + 1]);
-    if (length > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.chars.get(), length);
+    if (length > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.chars.get(), length);
     wide.chars[length] = L'\0';
     wide.length = length;
     return wide;
@@ -36,8 +36,9 @@ WideText widenText(const std::string& text) {
 
 std::string narrowText(const wchar_t* text, size_t length) {
     if (length == 0) return {};
-    int size = WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+    const int units = static_cast<int>(length);
+    int size = WideCharToMultiByte(CP_ACP, 0, text, units, nullptr, 0, nullptr, nullptr);
     std::string narrow(size > 0 ? size : 0, '\0');
-    if (size > 0) WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), &narrow[0], size, nullptr, nullptr);
+    if (size > 0) WideCharToMultiByte(CP_ACP, 0, text, units, &narrow[0], size, nullptr, nullptr);
     return narrow;
 }
