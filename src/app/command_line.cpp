@@ -20,18 +20,18 @@ void splitCommandLine(const std::string& text, std::vector<std::string>& words) 
         if (*p == '"') {
             const char* close = findCharacter(p + 1, '"');
             if (!close) {
-                words.emplace_back(p + 1);
+                words.push_back(std::string(p + 1));
                 return;
             }
-            words.emplace_back(p + 1, close);
+            words.push_back(std::string(p + 1, close));
             p = close + 1;
         } else {
             const char* space = findCharacter(p, ' ');
             if (!space) {
-                words.emplace_back(p);
+                words.push_back(std::string(p));
                 return;
             }
-            words.emplace_back(p, space);
+            words.push_back(std::string(p, space));
             p = space;
         }
         while (*p == ' ') ++p;

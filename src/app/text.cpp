@@ -22,21 +22,23 @@ bool containsAnyCase(const char* text, const char* word) {
     return false;
 }
 
-std::wstring widenText(const std::string& text) {
-    if (text.empty()) return {};
-    int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(length > 0 ? length : 0, L'\0');
-    if (length > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
+WideText widenText(const std::string& text) {
+    const int size = static_cast<int>(text.size());
+    int length = size > 0 ? MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0) : 0;
+    if (length < 0) length = 0;
+    WideText wide;
+    wide.chars.reset(new wchar_t[length + 1]);
+    if (length > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.chars.get(), length);
+    wide.chars[length] = L'\0';
+    wide.length = length;
     return wide;
 }
 
-std::string narrowText(const std::wstring& text) {
-    if (text.empty()) return {};
-    int length = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                     nullptr);
-    std::string narrow(length > 0 ? length : 0, '\0');
-    if (length > 0)
-        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &narrow[0], length, nullptr,
-                            nullptr);
+std::string narrowText(const wchar_t* text, size_t length) {
+    if (length == 0) return {};
+    const int units = static_cast<int>(length);
+    int size = WideCharToMultiByte(CP_ACP, 0, text, units, nullptr, 0, nullptr, nullptr);
+    std::string narrow(size > 0 ? size : 0, '\0');
+    if (size > 0) WideCharToMultiByte(CP_ACP, 0, text, units, &narrow[0], size, nullptr, nullptr);
     return narrow;
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 // The first c at a character boundary (double-byte characters stepped over whole), or null.
@@ -14,6 +15,13 @@ bool hasCharacterType(const char* p, WORD flag);
 // word occurs in text at a character boundary, letters compared without regard to case.
 bool containsAnyCase(const char* text, const char* word);
 
+// A UTF-16 text with its terminating zero.
+struct WideText {
+    std::unique_ptr<wchar_t[]> chars;
+    size_t length = 0;
+    const wchar_t* c_str() const { return chars.get(); }
+};
+
 // Conversions between the ANSI code page and UTF-16, any length.
-std::wstring widenText(const std::string& text);
-std::string narrowText(const std::wstring& text);
+WideText widenText(const std::string& text);
+std::string narrowText(const wchar_t* text, size_t length);

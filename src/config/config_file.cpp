@@ -145,7 +145,7 @@ std::vector<std::string> splitList(const std::string& text, const std::string& s
     std::vector<std::string> list;
     if (text.empty()) return list;
     if (separator.empty()) {
-        list.push_back(text);
+        list.push_back(std::string(text));
         return list;
     }
     const char* begin = text.c_str();
@@ -163,10 +163,10 @@ std::vector<std::string> splitList(const std::string& text, const std::string& s
             p = next > p ? next : p + 1;
         }
         if (!found) {
-            list.emplace_back(position, end);
+            list.push_back(std::string(position, end));
             break;
         }
-        list.emplace_back(position, found);
+        list.push_back(std::string(position, found));
         position = found + separator.size();
     }
     return list;

@@ -87,11 +87,13 @@ DWORD WINAPI jvmThreadMain(void* parameter) {
 }
 
 bool createJavaVm(Launcher& launcher) {
-    std::vector<JavaVMOption> options;
+    // The options as the settings gave them, then the two hooks.
+    std::vector<JavaVMOption> options(launcher.jvmOptions.size() + 2);
+    JavaVMOption* option = options.data();
     for (const std::string& text : launcher.jvmOptions)
-        options.push_back(JavaVMOption{const_cast<char*>(text.c_str()), nullptr});
-    options.push_back(JavaVMOption{const_cast<char*>("abort"), reinterpret_cast<void*>(&vmAbortHook)});
-    options.push_back(JavaVMOption{const_cast<char*>("exit"), reinterpret_cast<void*>(&vmExitHook)});
+        *option++ = JavaVMOption{const_cast<char*>(text.c_str()), nullptr};
+    *option++ = JavaVMOption{const_cast<char*>("abort"), reinterpret_cast<void*>(&vmAbortHook)};
+    *option = JavaVMOption{const_cast<char*>("exit"), reinterpret_cast<void*>(&vmExitHook)};
 
     JavaVMInitArgs args;
     args.version = JNI_VERSION_1_2;

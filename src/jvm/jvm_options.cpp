@@ -38,8 +38,8 @@ bool assembleJvmOptionsFrom(Launcher& launcher, SettingsSource& config, const st
     if (!launcher.commandArguments.empty()) {
         std::vector<std::string> words;
         splitCommandLine(expandEnvironment(launcher.commandArguments), words);
-        for (const std::string& word : words)
-            if (!word.empty()) launcher.arguments.push_back(word);
+        for (std::string& word : words)
+            if (!word.empty()) launcher.arguments.push_back(std::move(word));
     }
     return true;
 }

@@ -26,26 +26,23 @@ std::string runtimeHome(const std::string& jvmLibraryPath) {
 // The variable's value; false when it is not set. Read wide: the ANSI call counts the value in
 // UTF-16 units and cuts a double-byte text short.
 bool readVariable(const std::string& name, std::string& value) {
-    std::wstring wideName = widenText(name);
-    std::wstring buffer;
+    WideText wideName = widenText(name);
     SetLastError(ERROR_SUCCESS);
     DWORD size = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
+    if (size == 0) {
+        if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return false;
+        value.clear();
+        return true;
+    }
     for (;;) {
-        if (size == 0) {
-            if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return false;
-            buffer.clear();
-            break;
-        }
-        buffer.assign(size, L'\0');
-        DWORD length = GetEnvironmentVariableW(wideName.c_str(), &buffer[0], size);
+        std::unique_ptr<wchar_t[]> buffer(new wchar_t[size]);
+        DWORD length = GetEnvironmentVariableW(wideName.c_str(), buffer.get(), size);
         if (length < size) {
-            buffer.resize(length);
-            break;
+            value = narrowText(buffer.get(), length);
+            return true;
         }
         size = length;  // the value grew meanwhile
     }
-    value = narrowText(buffer);
-    return true;
 }
 
 }  // namespace
@@ -104,8 +101,8 @@ bool setupProcessEnvironment(Launcher& launcher) {
                                       expandEnvironment(javaLibraryPathText(launcher.libraryPath, folder, library)));
     }
     // The system cuts a longer value without a word; the runtime would then miss its own folders.
-    std::wstring path = widenText(expandEnvironment(processPathText(launcher.systemPath, library)));
-    if (path.size() >= kEnvironmentValueLimit) {
+    WideText path = widenText(expandEnvironment(processPathText(launcher.systemPath, library)));
+    if (path.length >= kEnvironmentValueLimit) {
         showError(launcher.ownerWindow, loadString(IDS_PATH_TOO_LONG).c_str());
         return false;
     }

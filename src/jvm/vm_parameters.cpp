@@ -41,7 +41,7 @@ void processVmParameter(Launcher& launcher, const std::string& token, std::vecto
     std::string option = unquoteToken(token);
     if (isPercentMemoryOption(option)) percentToKilobytes(launcher, option);
     if (startsWith(option, "-Xss")) launcher.threadStackSize = stackSizeFromValue(option.substr(4));
-    list.push_back(option);
+    list.push_back(std::move(option));
 }
 
 std::string unquoteToken(const std::string& token) {

@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -23,10 +22,10 @@ const WCHAR* findStringEntry(HMODULE module, UINT id) {
 }
 
 // Loads a string id with LoadStringA, doubling the buffer while it may be cut.
-bool loadWithGrowingBuffer(UINT id, std::vector<char>& buffer) {
+bool loadWithGrowingBuffer(UINT id, std::string& buffer) {
     for (size_t size = 256;; size *= 2) {
         buffer.assign(size, '\0');
-        int length = LoadStringA(GetModuleHandleA(nullptr), id, buffer.data(), static_cast<int>(size));
+        int length = LoadStringA(GetModuleHandleA(nullptr), id, &buffer[0], static_cast<int>(size));
         if (length < static_cast<int>(size) - 1) return true;
     }
 }
@@ -69,14 +68,14 @@ std::string formatResourceString(UINT id, ...) {
 }
 
 int showMessage(HWND owner, const char* text, const char* caption, UINT type) {
-    std::vector<char> textBuffer, captionBuffer;
+    std::string textBuffer, captionBuffer;
     if (isResourceId(text)) {
         loadWithGrowingBuffer(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(text)), textBuffer);
-        text = textBuffer.data();
+        text = textBuffer.c_str();
     }
     if (caption && isResourceId(caption)) {
         loadWithGrowingBuffer(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(caption)), captionBuffer);
-        caption = captionBuffer.data();
+        caption = captionBuffer.c_str();
     }
     return MessageBoxA(owner, text, caption, type);
 }

@@ -125,7 +125,7 @@ void offer(ModernSearch& search, const std::string& folder, const Origin& origin
     if (home.empty()) return;
     for (const std::string& seen : search.seen)
         if (sameFolder(seen, home)) return;
-    search.seen.push_back(home);
+    search.seen.push_back(std::string(home));
 
     const Launcher& launcher = search.launcher;
     ReleaseInfo release = readReleaseFile(home);

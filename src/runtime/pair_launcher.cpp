@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "app/command_line.h"
 #include "app/launcher.h"
@@ -33,7 +33,7 @@ struct InheritedHandles {
     UniqueHandle copies[3];
     HANDLE list[3] = {};
     DWORD count = 0;
-    std::vector<char> memory;
+    std::unique_ptr<char[]> memory;
     UniqueAttributeList attributes;
 };
 
@@ -55,8 +55,8 @@ bool inheritStandardHandles(InheritedHandles& inherited, STARTUPINFOEXA& startup
     if (inherited.count == 0) return false;
     SIZE_T size = 0;
     InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
-    inherited.memory.resize(size);
-    auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(inherited.memory.data());
+    inherited.memory.reset(new char[size]);
+    auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(inherited.memory.get());
     if (!InitializeProcThreadAttributeList(list, 1, 0, &size)) return false;
     inherited.attributes.reset(list);
     if (!UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited.list,
@@ -98,16 +98,15 @@ std::string pairCommandLine(const std::string& pairProduct, const std::string& l
 }
 
 int runPairProgram(Launcher& launcher) {
-    std::string text = pairCommandLine(launcher.pairProduct, GetCommandLineA());
-    std::vector<char> commandLine(text.begin(), text.end());
-    commandLine.push_back('\0');  // CreateProcessA may write into it
+    // CreateProcessA may write into it.
+    std::string commandLine = pairCommandLine(launcher.pairProduct, GetCommandLineA());
     STARTUPINFOEXA startup = {};
     InheritedHandles inherited;
     // Output redirected by whoever started the launcher reaches the program the companion hosts.
     bool inherit = inheritStandardHandles(inherited, startup);
     startup.StartupInfo.cb = inherit ? sizeof startup : sizeof startup.StartupInfo;
     PROCESS_INFORMATION started = {};
-    if (!CreateProcessA(launcher.pairProduct.c_str(), commandLine.data(), nullptr, nullptr, inherit,
+    if (!CreateProcessA(launcher.pairProduct.c_str(), &commandLine[0], nullptr, nullptr, inherit,
                         inherit ? EXTENDED_STARTUPINFO_PRESENT : 0, nullptr, nullptr, &startup.StartupInfo,
                         &started)) {
         DWORD error = GetLastError();

@@ -199,12 +199,13 @@ bool ChannelSecurity::make() {
     DWORD size = 0;
     GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
     if (size == 0) return false;
-    user_.assign(size, 0);
-    if (!GetTokenInformation(token.get(), TokenUser, user_.data(), size, &size)) return false;
-    PSID sid = reinterpret_cast<TOKEN_USER*>(user_.data())->User.Sid;
-    acl_.assign(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid), 0);
-    PACL acl = reinterpret_cast<PACL>(acl_.data());
-    if (!InitializeAcl(acl, static_cast<DWORD>(acl_.size()), ACL_REVISION) ||
+    user_.reset(new BYTE[size]());
+    if (!GetTokenInformation(token.get(), TokenUser, user_.get(), size, &size)) return false;
+    PSID sid = reinterpret_cast<TOKEN_USER*>(user_.get())->User.Sid;
+    DWORD aclSize = sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid);
+    acl_.reset(new BYTE[aclSize]());
+    PACL acl = reinterpret_cast<PACL>(acl_.get());
+    if (!InitializeAcl(acl, aclSize, ACL_REVISION) ||
         !AddAccessAllowedAce(acl, ACL_REVISION, GENERIC_ALL, sid) ||
         !InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION) ||
         !SetSecurityDescriptorOwner(&descriptor_, sid, FALSE) ||
@@ -220,7 +221,7 @@ bool ChannelSecurity::owns(HANDLE object) const {
     if (GetSecurityInfo(object, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
                         &descriptor) != ERROR_SUCCESS)
         return false;
-    bool own = owner && EqualSid(owner, reinterpret_cast<const TOKEN_USER*>(user_.data())->User.Sid);
+    bool own = owner && EqualSid(owner, reinterpret_cast<const TOKEN_USER*>(user_.get())->User.Sid);
     LocalFree(descriptor);
     return own;
 }
@@ -255,7 +256,7 @@ std::vector<std::string> readArgumentArea(const char* area) {
             current += area[i];
             continue;
         }
-        arguments.push_back(current);
+        arguments.push_back(std::move(current));
         current.clear();
         if (area[i + 1] == 0) break;
     }

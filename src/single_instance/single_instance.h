@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,8 @@ public:
     bool owns(HANDLE object) const;
 
 private:
-    std::vector<BYTE> user_;
-    std::vector<BYTE> acl_;
+    std::unique_ptr<BYTE[]> user_;
+    std::unique_ptr<BYTE[]> acl_;
     SECURITY_DESCRIPTOR descriptor_ = {};
     SECURITY_ATTRIBUTES attributes_ = {};
 };
