@@ -165,17 +165,19 @@ TEST_P(NativeSplash, PreferredLibraryShowsThePicture) {
 INSTANTIATE_TEST_SUITE_P(Preference, NativeSplash, testing::Values("Yes", "yes", "YES"));
 
 TEST(NativeSplash, NotPreferredLeavesTheLibraryAlone) {
-    App app(splashSetting("halves.bmp") + "Preffer Native Splash Screen=no\n", "main_delay_ms=500\n", "full");
+    App app(splashSetting("halves.bmp") + "Preffer Native Splash Screen=no\n", kHoldMain, "full");
     uia::Process process = uia::startLauncher(app.exe);
     EXPECT_NE(uia::waitForWindow(process.pid(), isSplash), nullptr);
+    app.releaseMain();
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_TRUE(app.splashLog().empty());
 }
 
 TEST(NativeSplash, IncompleteLibraryFallsBackButIsClosedAtTeardown) {
-    App app(splashSetting("halves.bmp") + "Preffer Native Splash Screen=Yes\n", "main_delay_ms=500\n", "nojar");
+    App app(splashSetting("halves.bmp") + "Preffer Native Splash Screen=Yes\n", kHoldMain, "nojar");
     uia::Process process = uia::startLauncher(app.exe);
     EXPECT_NE(uia::waitForWindow(process.pid(), isSplash), nullptr);
+    app.releaseMain();
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(app.splashLog(), (std::vector<std::string>{"SplashClose"}));
 }

@@ -157,11 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StubExceptionDialog, SplashIsClosedBeforeTheDialogAppears) {
     splashapp::App app(splashapp::splashSetting("halves.bmp"),
-                       "main_delay_ms=1500\nmain_action=throw\nthrow_trace=" + std::string(stubTrace) + "\n");
+                       std::string(splashapp::kHoldMain) + "main_action=throw\nthrow_trace=" + stubTrace + "\n");
     app.fixture.writeIni("app.exe", "[Java Runtime Environment]\nMain Class=app.Main\n[Application]\nFailure Check=Yes\n"
                                     "[Display]\n" + splashapp::splashSetting("halves.bmp") + classPath);
     uia::Process process = uia::startLauncher(app.exe);
     ASSERT_TRUE(uia::waitForWindow(process.pid(), splashapp::isSplash));
+    app.releaseMain();
     HWND dialog = uia::waitForDialog(process.pid(), "Java Exception");
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(splashapp::splashWindows(process.pid()).empty());
