@@ -1,6 +1,7 @@
 // The paired program through the real executable: when it starts, what it gets, what is returned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,14 @@ namespace {
 
 using jretest::App;
 
-// The record of the companion stand-in: its command line, then its working directory.
+// The record of the companion stand-in: its command line, then its working directory, once it has
+// written both (a launcher that does not wait for its companion may end first).
 std::vector<std::string> recordLines(const std::string& pair) {
-    std::string text = uia::readFile(pair + ".txt");
+    std::string text;
+    uia::waitUntil([&] {
+        text = uia::readFile(pair + ".txt");
+        return std::count(text.begin(), text.end(), '\n') >= 2;
+    });
     std::vector<std::string> lines;
     for (size_t start = 0, end; start < text.size(); start = end + 1) {
         end = text.find('\n', start);
