@@ -18,7 +18,7 @@ import statistics
 import subprocess
 import sys
 
-from wine_timing import dos, last_startup
+from wine_timing import dos, last_startup, require
 
 INI = ("[Java Runtime Environment]\r\nMain Class=app.Main\r\n"
        "Virtual Machine Parameters=-Xmx50P -Dname=\"a b\"\r\n[Class Path]\r\nClass Path=*.jar\r\n")
@@ -67,9 +67,7 @@ def main():
     stub = os.path.join(build, "tests", "stub_jvm", "jvm.dll")
     floor = os.path.join(build, "tests", "programs", "jvm_floor", "jvm_floor.exe")
     launcher = os.path.join(build, "src", "lxlauncher.exe")
-    for needed in (wine, stub, floor, launcher) + ((args.baseline,) if args.baseline else ()):
-        if not os.path.exists(needed):
-            sys.exit(f"missing {needed}: build the tree first")
+    require(wine, stub, floor, launcher, args.baseline)
 
     work = os.path.join(build, "bench", "launcher_overhead")
     shutil.rmtree(work, ignore_errors=True)

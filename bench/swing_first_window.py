@@ -14,30 +14,17 @@ import os
 import shutil
 import statistics
 import subprocess
-import sys
-import time
+
+from wine_timing import dos, require, time_to_line
 
 MARKER = b"first window shown"
 INI = ("[Java Runtime Environment]\r\nMain Class=lx.swing.FirstWindow\r\n"
        "Virtual Machine Parameters=-Xmx256m\r\n[Class Path]\r\nClass Path=lib\\*.jar\r\n")
 
 
-def dos(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
-
-
 def time_to_window(command, cwd):
     """Milliseconds from starting the command to the marker line on its standard output."""
-    start = time.monotonic()
-    process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    seen = None
-    for line in process.stdout:
-        if seen is None and line.startswith(MARKER):
-            seen = (time.monotonic() - start) * 1000.0
-    if process.wait() != 0 or seen is None:
-        sys.exit("run failed: %s (exit %d)" % (" ".join(command), process.returncode))
-    return seen
+    return time_to_line(command, MARKER, cwd) * 1000.0
 
 
 def application(work, name, exe, runtime, jar):
@@ -65,9 +52,7 @@ def main():
     jar = os.path.join(build, "tests", "bridge_jvm", "java", "swing.jar")
     floor = os.path.join(build, "tests", "programs", "jvm_floor", "jvm_floor.exe")
     launcher = os.path.join(build, "src", "lxlauncher.exe")
-    for needed in (wine, runtime, jar, floor, launcher) + ((args.baseline,) if args.baseline else ()):
-        if not os.path.exists(needed):
-            sys.exit(f"missing {needed}: build the tree first")
+    require(wine, runtime, jar, floor, launcher, args.baseline)
 
     work = os.path.join(build, "bench", "swing_first_window")
     shutil.rmtree(work, ignore_errors=True)

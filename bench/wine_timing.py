@@ -18,10 +18,11 @@ def last_startup(log):
     return int(lines[-1].split()[1]) / 1000.0
 
 
-def time_to_line(command, marker):
+def time_to_line(command, marker, cwd=None):
     """Seconds from process creation to the first line on its standard output that starts with marker."""
     start = time.monotonic()
-    process = subprocess.Popen(command, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
+    process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
     seen = None
     for line in process.stdout:
         if seen is None and line.startswith(marker):
@@ -29,3 +30,10 @@ def time_to_line(command, marker):
     if process.wait() != 0 or seen is None:
         sys.exit("benchmark run failed: %s (exit %d)" % (" ".join(command), process.returncode))
     return seen
+
+
+def require(*paths):
+    """Ends the benchmark unless every path exists."""
+    for needed in paths:
+        if needed and not os.path.exists(needed):
+            sys.exit(f"missing {needed}: build the tree first")

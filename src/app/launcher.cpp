@@ -58,7 +58,16 @@ int Launcher::run() {
     return -1;
 }
 
-bool getModulePath(std::string& path) { return readModulePath(MAX_PATH, path); }
+namespace {
+// The executable does not move while it runs: the first start step reads its path, the others reuse it.
+std::string knownModulePath;
+}  // namespace
+
+bool getModulePath(std::string& path) {
+    if (knownModulePath.empty() && !readModulePath(MAX_PATH, knownModulePath)) return false;
+    path = knownModulePath;
+    return true;
+}
 
 bool readModulePath(DWORD bufferSize, std::string& path) {
     std::string buffer(bufferSize, '\0');
