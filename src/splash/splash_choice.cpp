@@ -33,9 +33,11 @@ bool showSplash(Launcher& launcher) {
     std::string preferNative = config.getValue(kDisplaySection, L"Preffer Native Splash Screen");
     if (launcher.splashImage.empty()) return true;
 
-    std::string library = findSplashLibrary("splashscreen.dll", launcher.jvmLibraryPath);
+    // The runtime's library is looked for only when it is preferred.
+    std::string library;
+    if (equalsAnyCase(preferNative, "Yes")) library = findSplashLibrary("splashscreen.dll", launcher.jvmLibraryPath);
     // Either splash brings up the display on a thread of its own.
-    bool native = equalsAnyCase(preferNative, "Yes") && !library.empty();
+    bool native = !library.empty();
     loadSystemLibraries(native ? kDisplayLibraries : kSplashLibraries);
     if (native && startNativeSplash(library, launcher.splashImage, launcher)) return true;
     if (native) loadSystemLibraries(kSplashLibraries);
