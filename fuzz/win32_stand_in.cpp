@@ -1,6 +1,5 @@
 #include "win32_stand_in.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -91,12 +90,6 @@ std::vector<std::string> lines(const uint8_t* data, size_t size) {
 }  // namespace standin
 
 extern "C" {
-
-LPSTR WINAPI CharNextA(LPCSTR p) {
-    if (!*p) return const_cast<LPSTR>(p);
-    if (isLead(static_cast<unsigned char>(*p)) && p[1]) return const_cast<LPSTR>(p + 2);
-    return const_cast<LPSTR>(p + 1);
-}
 
 BOOL WINAPI IsDBCSLeadByte(BYTE c) { return isLead(c); }
 
@@ -236,24 +229,6 @@ BOOL WINAPI GlobalMemoryStatusEx(LPMEMORYSTATUSEX status) {
     status->ullTotalPhys = 32ull * 1024 * 1024 * 1024;
     status->ullAvailVirtual = 128ull * 1024 * 1024 * 1024 * 1024;
     return TRUE;
-}
-
-// The parsers format one unsigned number ("%uK"); the call follows the Windows calling convention.
-INT WINAPIV wsprintfA(LPSTR buffer, LPCSTR format, ...) {
-    __builtin_ms_va_list arguments;
-    __builtin_ms_va_start(arguments, format);
-    std::string out;
-    for (const char* p = format; *p; ++p) {
-        if (p[0] == '%' && p[1] == 'u') {
-            out += std::to_string(__builtin_va_arg(arguments, unsigned));
-            ++p;
-        } else {
-            out += *p;
-        }
-    }
-    __builtin_ms_va_end(arguments);
-    std::memcpy(buffer, out.c_str(), out.size() + 1);
-    return static_cast<INT>(out.size());
 }
 
 }  // extern "C"

@@ -7,10 +7,10 @@
 
 std::string trimWhiteSpace(const std::string& text) {
     const char* p = text.c_str();
-    while (*p && hasCharacterType(p, C1_SPACE)) p = CharNextA(p);
+    while (*p && hasCharacterType(p, C1_SPACE)) p = nextCharacter(p);
     const char* end = p;
-    for (const char* q = p; *q; q = CharNextA(q))
-        if (!hasCharacterType(q, C1_SPACE)) end = CharNextA(q);
+    for (const char* q = p; *q; q = nextCharacter(q))
+        if (!hasCharacterType(q, C1_SPACE)) end = nextCharacter(q);
     return std::string(p, end);
 }
 

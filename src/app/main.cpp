@@ -8,7 +8,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     {
         Launcher launcher;
         SetThreadLocale(GetSystemDefaultLCID());
-        DefWindowProcA(nullptr, 0, 0, 0);
         exitCode = launcher.initialize() ? launcher.run() : -1;
     }
     return exitCode;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/owned_resource.h"
+#include "app/text.h"
 
 bool entryExists(const std::string& path) {
     WIN32_FIND_DATAA data;
@@ -12,7 +13,7 @@ bool entryExists(const std::string& path) {
 
 size_t lastBackslash(const std::string& path) {
     size_t found = std::string::npos;
-    for (const char* p = path.c_str(); *p; p = CharNextA(p))
+    for (const char* p = path.c_str(); *p; p = nextCharacter(p))
         if (*p == '\\') found = static_cast<size_t>(p - path.c_str());
     return found;
 }

@@ -42,8 +42,9 @@ const SystemLibrary kLibraries[] = {
     {kShell, "shell32.dll", shellEntries},
 };
 
-// Never one beside the executable or on the search path.
-HMODULE loadFromSystemFolder(const char* fileName) {
+}  // namespace
+
+HMODULE loadSystemLibrary(const char* fileName) {
     char folder[MAX_PATH];
     UINT length = GetSystemDirectoryA(folder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return nullptr;
@@ -53,13 +54,11 @@ HMODULE loadFromSystemFolder(const char* fileName) {
     return LoadLibraryA(path.c_str());
 }
 
-}  // namespace
-
 void loadSystemLibraries(unsigned sets) {
     for (const SystemLibrary& library : kLibraries) {
         if (!(sets & library.set) || (loadedSets & library.set)) continue;
         loadedSets |= library.set;
-        if (HMODULE module = loadFromSystemFolder(library.fileName)) library.resolveEntries(module);
+        if (HMODULE module = loadSystemLibrary(library.fileName)) library.resolveEntries(module);
     }
 }
 

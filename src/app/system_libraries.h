@@ -35,6 +35,9 @@ struct SystemEntries {
     decltype(&ShellExecuteA) shellExecute;
 };
 
+// A library of the system folder, never one beside the executable or on the search path.
+HMODULE loadSystemLibrary(const char* fileName);
+
 // Loads the libraries of the given sets that are not loaded yet. Main thread only, before any
 // thread that uses them starts. They stay loaded for the life of the process.
 void loadSystemLibraries(unsigned sets);

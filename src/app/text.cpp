@@ -1,7 +1,20 @@
 #include "app/text.h"
 
+const char* nextCharacter(const char* p) {
+    if (!*p) return p;
+    return p + (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1] ? 2 : 1);
+}
+
+std::string decimalText(unsigned long value) {
+    char digits[12];
+    char* first = digits + sizeof digits;
+    do *--first = static_cast<char>('0' + value % 10);
+    while (value /= 10);
+    return std::string(first, digits + sizeof digits);
+}
+
 const char* findCharacter(const char* text, char c) {
-    for (const char* p = text; *p; p = CharNextA(p))
+    for (const char* p = text; *p; p = nextCharacter(p))
         if (*p == c) return p;
     return nullptr;
 }
@@ -15,7 +28,7 @@ bool hasCharacterType(const char* p, WORD flag) {
 bool containsAnyCase(const char* text, const char* word) {
     int length = lstrlenA(word);
     int left = lstrlenA(text);
-    for (const char* p = text; left - static_cast<int>(p - text) >= length; p = CharNextA(p)) {
+    for (const char* p = text; left - static_cast<int>(p - text) >= length; p = nextCharacter(p)) {
         if (CompareStringA(GetThreadLocale(), NORM_IGNORECASE, p, length, word, length) == CSTR_EQUAL) return true;
         if (!*p) break;
     }

@@ -5,6 +5,14 @@
 #include <memory>
 #include <string>
 
+// The character after the one at p, a double-byte character stepped over whole; p itself at the
+// terminating zero. Kernel only: walking a text must not bring up the window system.
+const char* nextCharacter(const char* p);
+inline char* nextCharacter(char* p) { return const_cast<char*>(nextCharacter(static_cast<const char*>(p))); }
+
+// value in decimal digits.
+std::string decimalText(unsigned long value);
+
 // The first c at a character boundary (double-byte characters stepped over whole), or null.
 const char* findCharacter(const char* text, char c);
 

@@ -127,7 +127,7 @@ std::string LayeredConfigFile::getScalar(const wchar_t* section, const wchar_t* 
 
 bool configPathFor(const std::string& programPath, std::string& path) {
     const char* lastDot = nullptr;
-    for (const char* p = programPath.c_str(); *p; p = CharNextA(p))
+    for (const char* p = programPath.c_str(); *p; p = nextCharacter(p))
         if (*p == '.') lastDot = p;
     if (!lastDot) return false;
     path.assign(programPath.c_str(), lastDot + 1);
@@ -158,8 +158,8 @@ std::vector<std::string> splitList(const std::string& text, const std::string& s
                 found = p;
                 break;
             }
-            // CharNextA does not move at a NUL, which the text may hold.
-            const char* next = CharNextA(p);
+            // nextCharacter does not move at a NUL, which the text may hold.
+            const char* next = nextCharacter(p);
             p = next > p ? next : p + 1;
         }
         if (!found) {

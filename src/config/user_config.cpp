@@ -4,6 +4,7 @@
 
 #include "app/launcher.h"
 #include "app/paths.h"
+#include "app/text.h"
 #include "config/config_file.h"
 
 namespace {
@@ -24,7 +25,7 @@ bool isReservedNameCharacter(char c) {
 std::string userConfigFileName(const std::string& programPath) {
     const char* name = programPath.c_str();
     const char* dot = nullptr;
-    for (const char* p = name; *p; p = CharNextA(p)) {
+    for (const char* p = name; *p; p = nextCharacter(p)) {
         if (*p == '\\') {
             name = p + 1;
             dot = nullptr;
@@ -66,7 +67,7 @@ std::string perUserConfigPath(const std::string& programPath, const Launcher& la
     path += '\\';
     // Stepped by character: the trail byte of a double-byte character may look like a backslash.
     for (const char* p = launcher.productName.c_str(); *p;) {
-        const char* next = CharNextA(p);
+        const char* next = nextCharacter(p);
         if (next != p + 1 || !isReservedNameCharacter(*p)) path.append(p, next);
         p = next;
     }

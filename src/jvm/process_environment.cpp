@@ -71,7 +71,7 @@ std::string expandEnvironment(const std::string& text) {
                 continue;
             }
         }
-        const char* next = CharNextA(p);
+        const char* next = nextCharacter(p);
         result.append(p, next);
         p = next;
     }

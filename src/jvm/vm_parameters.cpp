@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/launcher.h"
+#include "app/text.h"
 
 namespace {
 
@@ -81,8 +82,7 @@ std::string percentToKilobytes(const std::string& token, const MemoryFigures& me
     uint32_t size = kilobytes >= 4294967296.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(kilobytes);
     if (maximum != 0 && size > maximum * 1024u) size = maximum * 1024u;
     if (minimum * 1024u > size) size = minimum * 1024u;  // the minimum wins
-    char digits[16];
-    return token.substr(0, parsed.start) + std::string(digits, wsprintfA(digits, "%uK", size));
+    return token.substr(0, parsed.start) + decimalText(size) + 'K';
 }
 
 NumberList parseNumberList(const std::string& text, bool withLast) {

@@ -4,13 +4,15 @@
 
 #include <climits>
 
+#include "app/text.h"
+
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Steps over double-byte characters of the ANSI code page as whole characters.
 const char* findDigit(const char* p) {
-    while (*p && !isDigit(*p)) p = CharNextA(p);
+    while (*p && !isDigit(*p)) p = nextCharacter(p);
     return p;
 }
 
@@ -48,10 +50,7 @@ std::string formatJavaVersion(const JavaVersion& version) {
     if (last < 0) return "0.0.0.0";
     if (last == 0) last = 1;
     std::string text;
-    for (int i = 0; i <= last; ++i) {
-        char part[16];
-        text.append(part, wsprintfA(part, ".%d", version.parts[i]));
-    }
+    for (int i = 0; i <= last; ++i) text += '.' + decimalText(static_cast<unsigned>(version.parts[i]));
     return text.substr(1);
 }
 

@@ -8,13 +8,14 @@
 #include "app/launcher.h"
 #include "app/owned_resource.h"
 #include "app/paths.h"
+#include "app/text.h"
 
 namespace {
 
 // Start of the last character, stepping over double-byte characters; null for an empty text.
 const char* lastCharacter(const std::string& text) {
     const char* last = nullptr;
-    for (const char* p = text.c_str(); *p; p = CharNextA(p)) last = p;
+    for (const char* p = text.c_str(); *p; p = nextCharacter(p)) last = p;
     return last;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/launcher.h"
 #include "app/system_libraries.h"
+#include "app/text.h"
 #include "config/config_file.h"
 #include "jvm/main_invocation.h"
 
@@ -228,7 +229,7 @@ bool ChannelSecurity::owns(HANDLE object) const {
 
 std::string channelName(const std::string& modulePath) {
     std::string name = modulePath;
-    for (char* p = &name[0]; *p; p = CharNextA(p))
+    for (char* p = &name[0]; *p; p = nextCharacter(p))
         if (*p == '\\') *p = '_';
     return name;
 }

@@ -368,7 +368,7 @@ void HyperLinkControl::readLinkColors() {
 
 int parseDecimal(const char* text) {
     const char* p = text;
-    while (*p && hasCharacterType(p, C1_SPACE)) p = CharNextA(p);
+    while (*p && hasCharacterType(p, C1_SPACE)) p = nextCharacter(p);
     bool negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
     // ASCII digits only (C1_DIGIT also admits such as '\xB2', superscript two), held at INT_MAX.

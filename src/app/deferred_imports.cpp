@@ -1,0 +1,189 @@
+// The window system (user32 and gdi32) is not imported by the executable: their start-up would
+// bring up the display for every start, before the VM, though a start without a dialog, splash
+// or link draws nothing. The compiler calls each of their entry points through an import slot
+// (__imp_<name>); here every slot starts at a stub of its own. The first call through a slot loads
+// the library from the system folder, looks the entry up, puts it in the slot and goes on into it
+// with the caller's arguments untouched; later calls go straight to the entry.
+//
+// The dialog and picture libraries, which need the display anyway, are loaded before the threads
+// that use them start (app/system_libraries.h); they import the window system themselves.
+#include <windows.h>
+
+#include "app/system_libraries.h"
+
+#if defined(__GNUC__)
+
+#define LX_USER32_ENTRIES(X) \
+    X(BeginPaint, "@8") \
+    X(CallWindowProcA, "@20") \
+    X(CreateCursor, "@28") \
+    X(CreateWindowExA, "@48") \
+    X(DefWindowProcA, "@16") \
+    X(DestroyCursor, "@4") \
+    X(DestroyWindow, "@4") \
+    X(DialogBoxParamA, "@20") \
+    X(DispatchMessageA, "@4") \
+    X(DrawFocusRect, "@8") \
+    X(DrawTextA, "@20") \
+    X(EnableWindow, "@8") \
+    X(EndDialog, "@8") \
+    X(EndPaint, "@8") \
+    X(FillRect, "@12") \
+    X(GetActiveWindow, "@0") \
+    X(GetCapture, "@0") \
+    X(GetClassNameA, "@12") \
+    X(GetClientRect, "@8") \
+    X(GetCursorPos, "@4") \
+    X(GetDC, "@4") \
+    X(GetDlgItem, "@8") \
+    X(GetFocus, "@0") \
+    X(GetMessageA, "@16") \
+    X(GetParent, "@4") \
+    X(GetPropA, "@8") \
+    X(GetSysColor, "@4") \
+    X(GetSystemMetrics, "@4") \
+    X(GetWindow, "@8") \
+    X(GetWindowLongA, "@8") \
+    X(GetWindowRect, "@8") \
+    X(GetWindowTextA, "@12") \
+    X(GetWindowTextLengthA, "@4") \
+    X(InvalidateRect, "@12") \
+    X(IsIconic, "@4") \
+    X(IsWindow, "@4") \
+    X(IsWindowEnabled, "@4") \
+    X(IsWindowVisible, "@4") \
+    X(LoadCursorA, "@8") \
+    X(LoadIconA, "@8") \
+    X(LoadStringA, "@16") \
+    X(MapWindowPoints, "@16") \
+    X(MessageBoxA, "@16") \
+    X(MsgWaitForMultipleObjects, "@20") \
+    X(MsgWaitForMultipleObjectsEx, "@20") \
+    X(OffsetRect, "@12") \
+    X(PeekMessageA, "@20") \
+    X(PostThreadMessageA, "@16") \
+    X(PtInRect, "@12") \
+    X(RedrawWindow, "@16") \
+    X(RegisterClassExA, "@4") \
+    X(RegisterWindowMessageA, "@4") \
+    X(ReleaseCapture, "@0") \
+    X(ReleaseDC, "@8") \
+    X(RemovePropA, "@8") \
+    X(ScreenToClient, "@8") \
+    X(SendDlgItemMessageA, "@20") \
+    X(SendMessageA, "@16") \
+    X(SetCapture, "@4") \
+    X(SetCursor, "@4") \
+    X(SetDlgItemTextA, "@12") \
+    X(SetFocus, "@4") \
+    X(SetPropA, "@12") \
+    X(SetWindowLongA, "@12") \
+    X(SetWindowPos, "@28") \
+    X(ShowWindow, "@8") \
+    X(SystemParametersInfoA, "@16") \
+    X(TranslateMessage, "@4") \
+    X(UpdateWindow, "@4") \
+    X(wvsprintfA, "@12") \
+    LX_POINTER_SIZED_ENTRIES(X)
+
+#define LX_GDI32_ENTRIES(X) \
+    X(BitBlt, "@36") \
+    X(CreateCompatibleBitmap, "@12") \
+    X(CreateCompatibleDC, "@4") \
+    X(CreateFontIndirectA, "@4") \
+    X(DeleteDC, "@4") \
+    X(DeleteObject, "@4") \
+    X(GetDeviceCaps, "@8") \
+    X(GetObjectA, "@12") \
+    X(GetStockObject, "@4") \
+    X(SelectObject, "@8") \
+    X(SetBkMode, "@8") \
+    X(SetBrushOrgEx, "@16") \
+    X(SetStretchBltMode, "@8") \
+    X(SetTextColor, "@8")
+
+// Everything that differs by architecture: the slots' symbols (x86 decorates them with the bytes
+// of arguments), the two window-long entries x86 has only as macros, and the code of the stub.
+#if defined(__x86_64__)
+#define LX_POINTER_SIZED_ENTRIES(X) X(GetWindowLongPtrA, "") X(SetWindowLongPtrA, "")
+#define LX_SLOT(name, decoration) ".globl __imp_" #name "\n__imp_" #name ": .quad 1f\n"
+// Keeps the four argument registers and the four argument vector registers for the entry.
+#define LX_BIND_CODE \
+    ".seh_proc lx_deferred_bind\n" \
+    "lx_deferred_bind:\n" \
+    "push %rcx\n.seh_pushreg %rcx\n" \
+    "push %rdx\n.seh_pushreg %rdx\n" \
+    "push %r8\n.seh_pushreg %r8\n" \
+    "push %r9\n.seh_pushreg %r9\n" \
+    "sub $0x60, %rsp\n.seh_stackalloc 0x60\n.seh_endprologue\n" \
+    "movdqa %xmm0, 0x20(%rsp)\nmovdqa %xmm1, 0x30(%rsp)\n" \
+    "movdqa %xmm2, 0x40(%rsp)\nmovdqa %xmm3, 0x50(%rsp)\n" \
+    "mov 0x80(%rsp), %rcx\n" \
+    "call lx_deferred_bind_entry\n" \
+    "movdqa 0x20(%rsp), %xmm0\nmovdqa 0x30(%rsp), %xmm1\n" \
+    "movdqa 0x40(%rsp), %xmm2\nmovdqa 0x50(%rsp), %xmm3\n" \
+    "add $0x60, %rsp\n" \
+    "pop %r9\npop %r8\npop %rdx\npop %rcx\n" \
+    "add $8, %rsp\n" \
+    "jmp *%rax\n" \
+    ".seh_endproc\n"
+#else
+#define LX_POINTER_SIZED_ENTRIES(X)
+#define LX_SLOT(name, decoration) ".globl __imp__" #name decoration "\n__imp__" #name decoration ": .long 1f\n"
+// The arguments stay on the stack; eax, ecx and edx are the callee's to change anyway.
+#define LX_BIND_CODE \
+    "lx_deferred_bind:\n" \
+    "call lx_deferred_bind_entry\n" \
+    "add $4, %esp\n" \
+    "jmp *%eax\n"
+#endif
+
+// Each stub is a call of the binder, which tells the stub by the address the call returns to.
+#define LX_DATA ".section .data$lxdeferred,\"w\"\n"
+#define LX_CODE ".section .text$lxdeferred,\"x\"\n"
+#define LX_STUB_ASM(name, decoration) LX_DATA LX_SLOT(name, decoration) LX_CODE "1: call lx_deferred_bind\n"
+
+asm(LX_DATA ".balign 8\nlx_deferred_slots:\n"
+    LX_CODE "lx_deferred_stubs:\n"
+    LX_USER32_ENTRIES(LX_STUB_ASM) LX_GDI32_ENTRIES(LX_STUB_ASM)
+    LX_BIND_CODE
+    ".text\n");
+
+namespace {
+
+constexpr size_t kStubSize = 5;  // call rel32
+
+#define LX_NAME(name, decoration) #name "\0"
+#define LX_COUNT(name, decoration) +1
+const char kEntryNames[] = LX_USER32_ENTRIES(LX_NAME) LX_GDI32_ENTRIES(LX_NAME);
+constexpr size_t kUser32Entries = 0 LX_USER32_ENTRIES(LX_COUNT);
+
+const char* const kLibraryNames[] = {"user32.dll", "gdi32.dll"};
+HMODULE libraries[2];
+
+}  // namespace
+
+extern "C" {
+extern const unsigned char deferredStubs[] asm("lx_deferred_stubs");
+extern void* deferredSlots[] asm("lx_deferred_slots");
+void* bindDeferredEntry(const unsigned char* stubEnd) asm("lx_deferred_bind_entry");
+}
+
+// Called by the stubs with the address after the stub's call. The entry keeps the caller's last
+// error: the lookup must not be seen by code that reads it around the call.
+void* bindDeferredEntry(const unsigned char* stubEnd) {
+    DWORD error = GetLastError();
+    size_t index = static_cast<size_t>(stubEnd - deferredStubs) / kStubSize - 1;
+    const char* name = kEntryNames;
+    for (size_t i = 0; i < index; ++i) name += lstrlenA(name) + 1;
+    size_t library = index < kUser32Entries ? 0 : 1;
+    if (!libraries[library]) libraries[library] = loadSystemLibrary(kLibraryNames[library]);
+    FARPROC entry = libraries[library] ? GetProcAddress(libraries[library], name) : nullptr;
+    // Without the window system there is nothing to show a message with, nor to go on with.
+    if (!entry) FatalAppExitA(0, name);
+    deferredSlots[index] = reinterpret_cast<void*>(entry);
+    SetLastError(error);
+    return reinterpret_cast<void*>(entry);
+}
+
+#endif
