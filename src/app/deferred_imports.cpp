@@ -1,6 +1,7 @@
-// The window system (user32 and gdi32) is not imported by the executable: their start-up would
-// bring up the display for every start, before the VM, though a start without a dialog, splash
-// or link draws nothing. The compiler calls each of their entry points through an import slot
+// The window system (user32 and gdi32) and advapi32 are not imported by the executable: the window
+// system's start-up would bring up the display for every start, before the VM, though a start
+// without a dialog, splash or link draws nothing; advapi32 brings two more libraries with it and is
+// needed only for a registry search or a single-instance channel. The compiler calls each of their entry points through an import slot
 // (__imp_<name>); here every slot starts at a stub of its own. The first call through a slot loads
 // the library from the system folder, looks the entry up, puts it in the slot and goes on into it
 // with the caller's arguments untouched; later calls go straight to the entry.
@@ -102,11 +103,28 @@
     X(SetStretchBltMode, "@8") \
     X(SetTextColor, "@8")
 
+#define LX_ADVAPI32_ENTRIES(X) \
+    X(AddAccessAllowedAce, "@16") \
+    X(EqualSid, "@8") \
+    X(GetLengthSid, "@4") \
+    X(GetSecurityInfo, "@32") \
+    X(GetTokenInformation, "@20") \
+    X(InitializeAcl, "@12") \
+    X(InitializeSecurityDescriptor, "@8") \
+    X(OpenProcessToken, "@12") \
+    X(RegCloseKey, "@4") \
+    X(RegEnumKeyExA, "@32") \
+    X(RegOpenKeyExA, "@20") \
+    X(RegQueryInfoKeyA, "@48") \
+    X(RegQueryValueExA, "@24") \
+    X(SetSecurityDescriptorDacl, "@16") \
+    X(SetSecurityDescriptorOwner, "@12")
+
 // Everything that differs by architecture: the slots' symbols (x86 decorates them with the bytes
 // of arguments), the two window-long entries x86 has only as macros, and the code of the stub.
 #if defined(__x86_64__)
 #define LX_POINTER_SIZED_ENTRIES(X) X(GetWindowLongPtrA, "") X(SetWindowLongPtrA, "")
-#define LX_SLOT(name, decoration) ".globl __imp_" #name "\n__imp_" #name ": .quad 1f\n"
+#define LX_SLOT(name, decoration) ".globl __imp_" #name "\n__imp_" #name ": .space 8\n"
 // Keeps the four argument registers and the four argument vector registers for the entry.
 #define LX_BIND_CODE \
     ".seh_proc lx_deferred_bind\n" \
@@ -129,7 +147,7 @@
     ".seh_endproc\n"
 #else
 #define LX_POINTER_SIZED_ENTRIES(X)
-#define LX_SLOT(name, decoration) ".globl __imp__" #name decoration "\n__imp__" #name decoration ": .long 1f\n"
+#define LX_SLOT(name, decoration) ".globl __imp__" #name decoration "\n__imp__" #name decoration ": .space 4\n"
 // The arguments stay on the stack; eax, ecx and edx are the callee's to change anyway.
 #define LX_BIND_CODE \
     "lx_deferred_bind:\n" \
@@ -138,14 +156,14 @@
     "jmp *%eax\n"
 #endif
 
-// Each stub is a call of the binder, which tells the stub by the address the call returns to.
-#define LX_DATA ".section .data$lxdeferred,\"w\"\n"
+// The slots are zero in the file; each is set to its stub before the program's own code runs. Each
+// stub is a call of the binder, which tells the stub by the address the call returns to.
+#define LX_STUB_ASM(name, decoration) ".bss\n" LX_SLOT(name, decoration) LX_CODE "call lx_deferred_bind\n"
 #define LX_CODE ".section .text$lxdeferred,\"x\"\n"
-#define LX_STUB_ASM(name, decoration) LX_DATA LX_SLOT(name, decoration) LX_CODE "1: call lx_deferred_bind\n"
 
-asm(LX_DATA ".balign 8\nlx_deferred_slots:\n"
+asm(".bss\n.balign 8\nlx_deferred_slots:\n"
     LX_CODE "lx_deferred_stubs:\n"
-    LX_USER32_ENTRIES(LX_STUB_ASM) LX_GDI32_ENTRIES(LX_STUB_ASM)
+    LX_USER32_ENTRIES(LX_STUB_ASM) LX_GDI32_ENTRIES(LX_STUB_ASM) LX_ADVAPI32_ENTRIES(LX_STUB_ASM)
     LX_BIND_CODE
     ".text\n");
 
@@ -155,11 +173,20 @@ constexpr size_t kStubSize = 5;  // call rel32
 
 #define LX_NAME(name, decoration) #name "\0"
 #define LX_COUNT(name, decoration) +1
-const char kEntryNames[] = LX_USER32_ENTRIES(LX_NAME) LX_GDI32_ENTRIES(LX_NAME);
-constexpr size_t kUser32Entries = 0 LX_USER32_ENTRIES(LX_COUNT);
+const char kEntryNames[] = LX_USER32_ENTRIES(LX_NAME) LX_GDI32_ENTRIES(LX_NAME) LX_ADVAPI32_ENTRIES(LX_NAME);
+constexpr size_t kEntries = 0 LX_USER32_ENTRIES(LX_COUNT) LX_GDI32_ENTRIES(LX_COUNT) LX_ADVAPI32_ENTRIES(LX_COUNT);
 
-const char* const kLibraryNames[] = {"user32.dll", "gdi32.dll"};
-HMODULE libraries[2];
+// The libraries in the order of their entries.
+struct DeferredLibrary {
+    const char* fileName;
+    size_t entries;
+};
+const DeferredLibrary kLibraries[] = {
+    {"user32.dll", 0 LX_USER32_ENTRIES(LX_COUNT)},
+    {"gdi32.dll", 0 LX_GDI32_ENTRIES(LX_COUNT)},
+    {"advapi32.dll", 0 LX_ADVAPI32_ENTRIES(LX_COUNT)},
+};
+HMODULE libraries[3];
 
 }  // namespace
 
@@ -169,6 +196,11 @@ extern void* deferredSlots[] asm("lx_deferred_slots");
 void* bindDeferredEntry(const unsigned char* stubEnd) asm("lx_deferred_bind_entry");
 }
 
+// Before any static constructor of the launcher's own.
+__attribute__((constructor(101))) void pointSlotsAtStubs() {
+    for (size_t i = 0; i < kEntries; ++i) deferredSlots[i] = const_cast<unsigned char*>(deferredStubs + kStubSize * i);
+}
+
 // Called by the stubs with the address after the stub's call. The entry keeps the caller's last
 // error: the lookup must not be seen by code that reads it around the call.
 void* bindDeferredEntry(const unsigned char* stubEnd) {
@@ -176,10 +208,11 @@ void* bindDeferredEntry(const unsigned char* stubEnd) {
     size_t index = static_cast<size_t>(stubEnd - deferredStubs) / kStubSize - 1;
     const char* name = kEntryNames;
     for (size_t i = 0; i < index; ++i) name += lstrlenA(name) + 1;
-    size_t library = index < kUser32Entries ? 0 : 1;
-    if (!libraries[library]) libraries[library] = loadSystemLibrary(kLibraryNames[library]);
+    size_t library = 0;
+    for (size_t first = 0; index >= first + kLibraries[library].entries; ++library) first += kLibraries[library].entries;
+    if (!libraries[library]) libraries[library] = loadSystemLibrary(kLibraries[library].fileName);
     FARPROC entry = libraries[library] ? GetProcAddress(libraries[library], name) : nullptr;
-    // Without the window system there is nothing to show a message with, nor to go on with.
+    // A system library without an entry Windows has had for decades: nothing to go on with.
     if (!entry) FatalAppExitA(0, name);
     deferredSlots[index] = reinterpret_cast<void*>(entry);
     SetLastError(error);

@@ -60,8 +60,8 @@ TEST_P(ExecutableImage, IsAGuiProgramForItsMachine) {
 }
 
 TEST_P(ExecutableImage, ImportsSystemLibrariesOnly) {
-    // The window system and the dialog and picture libraries are loaded on first use, never imported.
-    const char* system[] = {"kernel32.dll", "advapi32.dll", "msvcrt.dll"};
+    // The window system, advapi32 and the dialog and picture libraries are loaded on first use.
+    const char* system[] = {"kernel32.dll", "msvcrt.dll"};
     Image image = loadImage(GetParam());
     ASSERT_NE(image.nt, nullptr);
     const auto& directory = image.directory(IMAGE_DIRECTORY_ENTRY_IMPORT);
