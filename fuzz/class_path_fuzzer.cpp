@@ -17,7 +17,6 @@ public:
     std::string getValue(const wchar_t*, const wchar_t* key) override {
         return std::wstring(key) == L"Class Path" ? classPath_ : embeddedJar_;
     }
-    std::vector<std::string> getSectionNames() override { return {}; }
     void setValue(const wchar_t*, const wchar_t*, const std::string&) override {}
 
 private:

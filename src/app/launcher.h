@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/owned_resource.h"
+#include "config/config_file.h"
 #include "runtime/java_version.h"
 #include "runtime/selection_policy.h"
 
@@ -86,6 +87,8 @@ struct Launcher {
     bool runPairProduct = false;
     CreateJavaVmFunction createJavaVmEntry = nullptr;
     GetDefaultJavaVmInitArgsFunction getDefaultJavaVmInitArgsEntry = nullptr;
+    // The configuration's sections as this start read them, shared by its readers.
+    std::vector<ConfigSection> configSections;
 
     Launcher();
     ~Launcher();

@@ -59,9 +59,13 @@ std::vector<ConfigEntry> parseSection(const char* lines, size_t length) {
     return entries;
 }
 
-const ConfigFile::Section& ConfigFile::section(const std::string& name) {
-    for (const Section& known : sections_)
-        if (lstrcmpiA(known.name.c_str(), name.c_str()) == 0) return known;
+bool ConfigFile::holds(const ConfigSection& section, const std::string& name) const {
+    return section.file == path_ && lstrcmpiA(section.name.c_str(), name.c_str()) == 0;
+}
+
+const ConfigSection& ConfigFile::section(const std::string& name) {
+    for (const ConfigSection& known : *sections_)
+        if (holds(known, name)) return known;
     std::string buffer;
     DWORD length = 0;
     for (DWORD size = 4096;; size *= 2) {
@@ -69,8 +73,8 @@ const ConfigFile::Section& ConfigFile::section(const std::string& name) {
         length = GetPrivateProfileSectionA(name.c_str(), &buffer[0], size, path_.c_str());
         if (length != size - 2) break;
     }
-    sections_.push_back({name, parseSection(buffer.c_str(), length)});
-    return sections_.back();
+    sections_->push_back({path_, name, parseSection(buffer.c_str(), length)});
+    return sections_->back();
 }
 
 std::string ConfigFile::readValue(const std::string& sectionName, const std::string& keyName) {
@@ -100,9 +104,9 @@ std::vector<std::string> ConfigFile::getSectionNames() {
 void ConfigFile::setValue(const wchar_t* section, const wchar_t* key, const std::string& value) {
     std::string sectionName = narrowName(section);
     WritePrivateProfileStringA(sectionName.c_str(), narrowName(key).c_str(), value.c_str(), path_.c_str());
-    // The next read of that section sees the new value.
-    for (size_t i = sections_.size(); i-- > 0;)
-        if (lstrcmpiA(sections_[i].name.c_str(), sectionName.c_str()) == 0) sections_.erase(sections_.begin() + i);
+    // The next read of that section sees the new value: the copy read before belongs to no file.
+    for (ConfigSection& known : *sections_)
+        if (holds(known, sectionName)) known.file.clear();
 }
 
 std::string LayeredConfigFile::layeredValue(const wchar_t* section, const wchar_t* key, bool& fromPlusSection) {

@@ -9,7 +9,6 @@ class SettingsSource {
 public:
     virtual ~SettingsSource() = default;
     virtual std::string getValue(const wchar_t* section, const wchar_t* key) = 0;
-    virtual std::vector<std::string> getSectionNames() = 0;
     virtual void setValue(const wchar_t* section, const wchar_t* key, const std::string& value) = 0;
     // A key holding one value (a class name, a path): what the file says, nothing added.
     virtual std::string getScalar(const wchar_t* section, const wchar_t* key) { return getValue(section, key); }
@@ -26,12 +25,24 @@ struct ConfigEntry {
 // comment lines are left out.
 std::vector<ConfigEntry> parseSection(const char* lines, size_t length);
 
-// Reads each section once, on its first use by this reader.
+// A section as a start read it.
+struct ConfigSection {
+    std::string file;
+    std::string name;
+    std::vector<ConfigEntry> entries;
+};
+
+// Reads each section once, on its first use by this reader, or by any reader that shares the
+// same list (the readers of one start: the file is read once per start).
 class ConfigFile : public SettingsSource {
 public:
-    explicit ConfigFile(std::string path) : path_(std::move(path)) {}
+    explicit ConfigFile(std::string path, std::vector<ConfigSection>* shared = nullptr)
+        : path_(std::move(path)), sections_(shared ? shared : &own_) {}
+    ConfigFile(const ConfigFile&) = delete;
+    ConfigFile& operator=(const ConfigFile&) = delete;
     std::string getValue(const wchar_t* section, const wchar_t* key) override;
-    std::vector<std::string> getSectionNames() override;
+    // The names of the file's sections (no start step needs them).
+    std::vector<std::string> getSectionNames();
     void setValue(const wchar_t* section, const wchar_t* key, const std::string& value) override;
     const std::string& path() const { return path_; }
 
@@ -39,21 +50,20 @@ protected:
     std::string readValue(const std::string& section, const std::string& key);
 
 private:
-    struct Section {
-        std::string name;
-        std::vector<ConfigEntry> entries;
-    };
-    const Section& section(const std::string& name);
+    const ConfigSection& section(const std::string& name);
+    bool holds(const ConfigSection& section, const std::string& name) const;
 
     std::string path_;
-    std::vector<Section> sections_;
+    std::vector<ConfigSection> own_;
+    std::vector<ConfigSection>* sections_;
 };
 
 // Supplies a key missing from a section from the section named with a trailing "+". A list value
 // taken from there is preceded by one space (it is appended to the list it extends); a scalar is not.
 class LayeredConfigFile : public ConfigFile {
 public:
-    explicit LayeredConfigFile(std::string path) : ConfigFile(std::move(path)) {}
+    explicit LayeredConfigFile(std::string path, std::vector<ConfigSection>* shared = nullptr)
+        : ConfigFile(std::move(path), shared) {}
     std::string getValue(const wchar_t* section, const wchar_t* key) override;
     std::string getScalar(const wchar_t* section, const wchar_t* key) override;
 

@@ -18,11 +18,11 @@ bool readSettings(Launcher& launcher) {
 }
 
 bool readSettingsFrom(Launcher& launcher, const std::string& path) {
-    ConfigFile product(path);
+    ConfigFile product(path, &launcher.configSections);
     launcher.productCode = product.getValue(kProductSection, L"Product Code");
     launcher.productName = product.getValue(kProductSection, L"Product Name");
 
-    LayeredConfigFile config(path);
+    LayeredConfigFile config(path, &launcher.configSections);
     SelectionPolicyTexts policy;
     policy.minimumVersion = config.getValue(kJreSection, L"Minimum Version");
     policy.maximumVersion = config.getValue(kJreSection, L"Maximum Version");

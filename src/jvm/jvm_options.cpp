@@ -14,7 +14,7 @@ bool assembleJvmOptions(Launcher& launcher) {
     std::string configPath;
     std::string modulePath;
     if (!getConfigPath(launcher, configPath) || !getModulePath(modulePath)) return false;
-    LayeredConfigFile config(configPath);
+    LayeredConfigFile config(configPath, &launcher.configSections);
     return assembleJvmOptionsFrom(launcher, config, modulePath);
 }
 

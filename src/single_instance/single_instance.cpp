@@ -267,7 +267,7 @@ std::vector<std::string> readArgumentArea(const char* area) {
 bool setupSingleInstance(Launcher& launcher) {
     std::string configPath;
     if (!getConfigPath(launcher, configPath)) return false;
-    LayeredConfigFile config(configPath);
+    LayeredConfigFile config(configPath, &launcher.configSections);
     if (equalsExact(config.getValue(kApplicationSection, L"Application Type"), "service")) return true;
     if (!equalsExact(config.getValue(kApplicationSection, L"Single Instance"), "yes")) return true;
     launcher.singleInstance = true;

@@ -27,7 +27,7 @@ std::string findSplashLibrary(const std::string& fileName, const std::string& jv
 bool showSplash(Launcher& launcher) {
     std::string configPath;
     if (!getConfigPath(launcher, configPath)) return false;
-    ConfigFile config(configPath);
+    ConfigFile config(configPath, &launcher.configSections);
     launcher.splashImage = config.getValue(kDisplaySection, L"Splash Screen");
     launcher.splashShadow = config.getValue(kDisplaySection, L"Splash Screen Shadow");
     std::string preferNative = config.getValue(kDisplaySection, L"Preffer Native Splash Screen");
