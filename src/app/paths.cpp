@@ -6,6 +6,13 @@
 #include "app/text.h"
 
 bool entryExists(const std::string& path) {
+    const char* name = path.c_str() + lastBackslash(path) + 1;  // npos + 1 is the whole path
+    // The folder search finds nothing for a name that ends in a backslash.
+    if (!*name) return false;
+    // A plain name is looked up at once; the folder search would list the folder to find it.
+    bool pattern = false;
+    for (const char* p = name; *p; p = nextCharacter(p)) pattern = pattern || findCharacter("*?<>\"", *p);
+    if (!pattern) return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
     WIN32_FIND_DATAA data;
     UniqueFind find(FindFirstFileA(path.c_str(), &data));
     return find.valid();

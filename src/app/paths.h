@@ -2,7 +2,8 @@
 #pragma once
 #include <string>
 
-// FindFirstFileA finds an entry (file or folder) at path.
+// The folder search (FindFirstFileA) would find an entry (file or folder) at path; a name without
+// wildcards is looked up directly.
 bool entryExists(const std::string& path);
 
 // Offset of the last backslash that is a character of its own, not the trail byte of a double-byte

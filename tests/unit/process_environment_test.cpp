@@ -29,6 +29,29 @@ TEST(StripPathComponents, StepsOverDoubleByteCharacters) {
     EXPECT_EQ(javaLibraryPathText("n", "", library), uia::ansi(u8"n;;.;%Path%;C:\\表\\ソ\\lib"));
 }
 
+// A plain name is looked up directly, a pattern through the folder search: both answer as the folder
+// search would, a name ending in a backslash included.
+TEST(EntryExists, AnswersAsTheFolderSearch) {
+    uia::Fixture fixture;
+    fixture.write("bin\\java.dll", "x");
+    const std::string dir = fixture.dir();
+    const struct {
+        std::string path;
+        bool exists;
+    } cases[] = {
+        {dir + "bin\\java.dll", true}, {dir + "BIN\\JAVA.DLL", true}, {dir + "bin", true},
+        {dir + "bin\\", false},        {dir + "bin\\missing.dll", false}, {dir + "none\\java.dll", false},
+        {dir + "bin\\j*.dll", true},   {dir + "bin\\x*.dll", false},      {dir + "bin\\java.dl?", true},
+    };
+    for (const auto& c : cases) {
+        WIN32_FIND_DATAA data;
+        HANDLE find = FindFirstFileA(c.path.c_str(), &data);
+        EXPECT_EQ(find != INVALID_HANDLE_VALUE, c.exists) << c.path;
+        if (find != INVALID_HANDLE_VALUE) FindClose(find);
+        EXPECT_EQ(entryExists(c.path), c.exists) << c.path;
+    }
+}
+
 TEST(JavaLibraryPathText, PutsTheConfiguredPathFirstAndTheRuntimeLibLast) {
     EXPECT_EQ(javaLibraryPathText("C:\\natives", "C:\\App\\", kLibrary), "C:\\natives;C:\\App\\;.;%Path%;C:\\Java\\jre\\lib");
     EXPECT_EQ(javaLibraryPathText("C:\\natives;", "C:\\App\\", kLibrary), "C:\\natives;C:\\App\\;.;%Path%;C:\\Java\\jre\\lib");
