@@ -106,6 +106,11 @@ BOOL WINAPI GetStringTypeExA(LCID, DWORD, LPCSTR text, INT count, LPWORD types) 
 }
 
 INT WINAPI lstrlenA(LPCSTR text) { return text ? static_cast<INT>(std::strlen(text)) : 0; }
+INT WINAPI lstrlenW(LPCWSTR text) {
+    INT length = 0;
+    while (text && text[length]) ++length;
+    return length;
+}
 INT WINAPI lstrcmpA(LPCSTR a, LPCSTR b) { return std::strcmp(a, b); }
 INT WINAPI lstrcmpiA(LPCSTR a, LPCSTR b) { return std::strcmp(upper(a).c_str(), upper(b).c_str()); }
 
@@ -188,6 +193,13 @@ HANDLE WINAPI FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) {
         return INVALID_HANDLE_VALUE;
     }
     return search;
+}
+
+// A file of the fake file system by its name, any case.
+DWORD WINAPI GetFileAttributesA(LPCSTR path) {
+    for (const std::string& file : files)
+        if (upper(file) == upper(path)) return FILE_ATTRIBUTE_NORMAL;
+    return INVALID_FILE_ATTRIBUTES;
 }
 
 BOOL WINAPI FindNextFileA(HANDLE handle, WIN32_FIND_DATAA* data) { return fill(static_cast<Search*>(handle), data); }

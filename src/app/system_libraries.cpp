@@ -1,7 +1,5 @@
 #include "app/system_libraries.h"
 
-#include <string>
-
 namespace {
 
 SystemEntries entries = {};
@@ -45,13 +43,12 @@ const SystemLibrary kLibraries[] = {
 }  // namespace
 
 HMODULE loadSystemLibrary(const char* fileName) {
-    char folder[MAX_PATH];
-    UINT length = GetSystemDirectoryA(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return nullptr;
-    std::string path(folder, length);
-    path += '\\';
-    path += fileName;
-    return LoadLibraryA(path.c_str());
+    char path[MAX_PATH + 16];
+    UINT length = GetSystemDirectoryA(path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH || lstrlenA(fileName) > 14) return nullptr;
+    path[length] = '\\';
+    lstrcpyA(path + length + 1, fileName);
+    return LoadLibraryA(path);
 }
 
 void loadSystemLibraries(unsigned sets) {

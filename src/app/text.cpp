@@ -47,11 +47,11 @@ WideText widenText(const std::string& text) {
     return wide;
 }
 
-std::string narrowText(const wchar_t* text, size_t length) {
+std::string narrowText(const wchar_t* text, size_t length, UINT codePage) {
     if (length == 0) return {};
     const int units = static_cast<int>(length);
-    int size = WideCharToMultiByte(CP_ACP, 0, text, units, nullptr, 0, nullptr, nullptr);
+    int size = WideCharToMultiByte(codePage, 0, text, units, nullptr, 0, nullptr, nullptr);
     std::string narrow(size > 0 ? size : 0, '\0');
-    if (size > 0) WideCharToMultiByte(CP_ACP, 0, text, units, &narrow[0], size, nullptr, nullptr);
+    if (size > 0) WideCharToMultiByte(codePage, 0, text, units, &narrow[0], size, nullptr, nullptr);
     return narrow;
 }

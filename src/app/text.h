@@ -30,6 +30,6 @@ struct WideText {
     const wchar_t* c_str() const { return chars.get(); }
 };
 
-// Conversions between the ANSI code page and UTF-16, any length.
+// Conversions between the ANSI code page (or the given one) and UTF-16, any length.
 WideText widenText(const std::string& text);
-std::string narrowText(const wchar_t* text, size_t length);
+std::string narrowText(const wchar_t* text, size_t length, UINT codePage = CP_ACP);

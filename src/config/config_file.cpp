@@ -5,13 +5,7 @@
 #include "app/launcher.h"
 #include "app/text.h"
 
-std::string narrowName(const wchar_t* name) {
-    int length = WideCharToMultiByte(CP_THREAD_ACP, 0, name, -1, nullptr, 0, nullptr, nullptr);
-    if (length <= 1) return {};
-    std::string text(length - 1, '\0');
-    WideCharToMultiByte(CP_THREAD_ACP, 0, name, -1, &text[0], length, nullptr, nullptr);
-    return text;
-}
+std::string narrowName(const wchar_t* name) { return narrowText(name, lstrlenW(name), CP_THREAD_ACP); }
 
 std::string ConfigFile::getValue(const wchar_t* section, const wchar_t* key) {
     return readValue(narrowName(section), narrowName(key));
@@ -63,17 +57,39 @@ bool ConfigFile::holds(const ConfigSection& section, const std::string& name) co
     return section.file == path_ && lstrcmpiA(section.name.c_str(), name.c_str()) == 0;
 }
 
-const ConfigSection& ConfigFile::section(const std::string& name) {
-    for (const ConfigSection& known : *sections_)
-        if (holds(known, name)) return known;
+namespace {
+
+// The lines of a section, or with no section the names of the file's sections, as the profile
+// functions list them; the buffer is doubled while the list may be cut.
+std::vector<ConfigEntry> readList(const char* section, const std::string& path) {
     std::string buffer;
     DWORD length = 0;
     for (DWORD size = 4096;; size *= 2) {
         buffer.assign(size, '\0');
-        length = GetPrivateProfileSectionA(name.c_str(), &buffer[0], size, path_.c_str());
+        length = section ? GetPrivateProfileSectionA(section, &buffer[0], size, path.c_str())
+                         : GetPrivateProfileSectionNamesA(&buffer[0], size, path.c_str());
         if (length != size - 2) break;
     }
-    sections_->push_back({path_, name, parseSection(buffer.c_str(), length)});
+    return parseSection(buffer.c_str(), length);
+}
+
+}  // namespace
+
+const ConfigSection& ConfigFile::section(const std::string& name) {
+    // The names of the file's sections are read first and kept as a section without a name: a
+    // section the file does not have is then known to be empty without asking for it.
+    const ConfigSection* names = nullptr;
+    for (const ConfigSection& known : *sections_) {
+        if (holds(known, name)) return known;
+        if (holds(known, std::string())) names = &known;
+    }
+    if (!names) {
+        sections_->push_back({path_, std::string(), readList(nullptr, path_)});
+        names = &sections_->back();
+    }
+    bool listed = false;
+    for (const ConfigEntry& entry : names->entries) listed = listed || lstrcmpiA(entry.key.c_str(), name.c_str()) == 0;
+    sections_->push_back({path_, name, listed ? readList(name.c_str(), path_) : std::vector<ConfigEntry>()});
     return sections_->back();
 }
 
@@ -104,9 +120,10 @@ std::vector<std::string> ConfigFile::getSectionNames() {
 void ConfigFile::setValue(const wchar_t* section, const wchar_t* key, const std::string& value) {
     std::string sectionName = narrowName(section);
     WritePrivateProfileStringA(sectionName.c_str(), narrowName(key).c_str(), value.c_str(), path_.c_str());
-    // The next read of that section sees the new value: the copy read before belongs to no file.
+    // The next read of that section, and of the list of sections, sees the new value: the copies
+    // read before belong to no file.
     for (ConfigSection& known : *sections_)
-        if (holds(known, sectionName)) known.file.clear();
+        if (holds(known, sectionName) || holds(known, std::string())) known.file.clear();
 }
 
 std::string LayeredConfigFile::layeredValue(const wchar_t* section, const wchar_t* key, bool& fromPlusSection) {

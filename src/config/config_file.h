@@ -5,13 +5,17 @@
 
 struct Launcher;
 
+// What the start steps read settings through. Readers live where they are made and are never
+// deleted through this interface.
 class SettingsSource {
 public:
-    virtual ~SettingsSource() = default;
     virtual std::string getValue(const wchar_t* section, const wchar_t* key) = 0;
     virtual void setValue(const wchar_t* section, const wchar_t* key, const std::string& value) = 0;
     // A key holding one value (a class name, a path): what the file says, nothing added.
     virtual std::string getScalar(const wchar_t* section, const wchar_t* key) { return getValue(section, key); }
+
+protected:
+    ~SettingsSource() = default;
 };
 
 // One "key=value" line of a section, as the profile functions give it: both sides trimmed, a value
@@ -33,7 +37,8 @@ struct ConfigSection {
 };
 
 // Reads each section once, on its first use by this reader, or by any reader that shares the
-// same list (the readers of one start: the file is read once per start).
+// same list (the readers of one start: the file is read once per start). A section that the file's
+// list of sections lacks is not asked for.
 class ConfigFile : public SettingsSource {
 public:
     explicit ConfigFile(std::string path, std::vector<ConfigSection>* shared = nullptr)

@@ -50,8 +50,11 @@ std::string formatJavaVersion(const JavaVersion& version) {
     if (last < 0) return "0.0.0.0";
     if (last == 0) last = 1;
     std::string text;
-    for (int i = 0; i <= last; ++i) text += '.' + decimalText(static_cast<unsigned>(version.parts[i]));
-    return text.substr(1);
+    for (int i = 0; i <= last; ++i) {
+        if (i > 0) text += '.';
+        text += decimalText(static_cast<unsigned>(version.parts[i]));
+    }
+    return text;
 }
 
 int compareJavaVersions(const JavaVersion& a, const JavaVersion& b) {
