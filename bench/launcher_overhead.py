@@ -10,13 +10,19 @@ the current time on entry to JNI_CreateJavaVM), so Wine's own start-up is in bot
 difference is what the launcher adds before it creates the VM. The programs run interleaved in
 one Wine prefix, once with the build tree's display and once without any (LX_NO_DISPLAY), so that
 a start which brings up the display shows in the first set only. --baseline adds another
-launcher executable (for example the one before a change) to the same interleaved runs."""
+launcher executable (for example the one before a change) to the same interleaved runs.
+
+Each run starts --pause seconds (default 0.3) after the previous one has ended: Wine is still
+tearing the previous process down for a while, and a start that overlaps it takes a random
+10-40 ms longer, which buries a difference of a millisecond or two in noise (--pause 0 shows it).
+Besides the medians and minimums the runs give the median of the per-round ratios."""
 import argparse
 import os
 import shutil
 import statistics
 import subprocess
 import sys
+import time
 
 from wine_timing import dos, last_startup, require
 
@@ -61,6 +67,7 @@ def main():
     parser.add_argument("build", nargs="?", default=os.path.join(os.path.dirname(__file__), "..", "build"))
     parser.add_argument("--runs", type=int, default=41)
     parser.add_argument("--baseline", help="another launcher executable measured in the same runs")
+    parser.add_argument("--pause", type=float, default=0.3, help="seconds between runs")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     wine = os.path.join(build, "tests", "wine-run.sh")
@@ -83,6 +90,7 @@ def main():
         times = {name: [] for name, _, _, _ in cases}
         for round_index in range(args.runs + 1):
             for name, command, cwd, log in cases:
+                time.sleep(args.pause)
                 if subprocess.run([wine] + command, cwd=cwd, env=env, **quiet).returncode != 0:
                     sys.exit(f"{name} failed ({mode})")
                 if round_index > 0:  # the first round warms the prefix and the file cache
@@ -94,8 +102,9 @@ def main():
         for name, values in times.items():
             if name == "jvm_floor":
                 continue
+            paired = statistics.median(v / b for v, b in zip(values, base))
             print(f"  {name} / jvm_floor: median {statistics.median(values) / statistics.median(base):.3f}"
-                  f"   min {min(values) / min(base):.3f}")
+                  f"   min {min(values) / min(base):.3f}   per round {paired:.3f}")
 
 
 if __name__ == "__main__":
