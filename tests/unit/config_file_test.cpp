@@ -96,6 +96,21 @@ TEST_F(ConfigFileTest, AReaderReadsEachSectionOnceAndSeesItsOwnWrites) {
     EXPECT_EQ(config.getValue(L"Application", L"Cmd"), "written");
 }
 
+// The readers of one start share what they read, so each section is read once per start; a write
+// makes the written section, and the list of the file's sections, be read again.
+TEST_F(ConfigFileTest, ReadersOfOneStartShareWhatTheyRead) {
+    fixture.write("app.ini", "[Application]\nCmd=before\n");
+    std::vector<ConfigSection> start;
+    EXPECT_EQ(ConfigFile(ini, &start).getValue(L"Application", L"Cmd"), "before");
+    EXPECT_EQ(LayeredConfigFile(ini, &start).getValue(L"Display", L"Splash Screen"), "");
+    fixture.write("app.ini", "[Application]\nCmd=after\n[Display]\nSplash Screen=a.bmp\n");
+    EXPECT_EQ(LayeredConfigFile(ini, &start).getValue(L"Application", L"Cmd"), "before");
+    EXPECT_EQ(ConfigFile(ini, &start).getValue(L"Display", L"Splash Screen"), "");
+    ConfigFile(ini, &start).setValue(L"Java Runtime Environment", L"JRE Path", "C:\\jre");
+    EXPECT_EQ(ConfigFile(ini, &start).getValue(L"Java Runtime Environment", L"JRE Path"), "C:\\jre");
+    EXPECT_EQ(ConfigFile(ini).getValue(L"Display", L"Splash Screen"), "a.bmp");
+}
+
 TEST_F(ConfigFileTest, ListsSectionNamesAndWritesValues) {
     fixture.write("app.ini", "[One]\na=1\n[Two]\n");
     ConfigFile config(ini);
