@@ -835,6 +835,13 @@ struct Jdk11ArgsHead {
     jint javaStackSize;
 };
 
+// What JNI_GetDefaultJavaVMInitArgs answers, read with the library: a real runtime answers from
+// memory, and the launcher's start-up is measured with this call in it.
+struct DefaultArgs {
+    int stackSize = 0;
+    int result = 0;
+} defaultArgs;
+
 JNIEXPORT jint JNICALL JNI_GetDefaultJavaVMInitArgs(void* args) {
     Jdk11ArgsHead* fields = static_cast<Jdk11ArgsHead*>(args);
     logLine("JNI_GetDefaultJavaVMInitArgs version=0x" + [&] {
@@ -842,8 +849,8 @@ JNIEXPORT jint JNICALL JNI_GetDefaultJavaVMInitArgs(void* args) {
         snprintf(hex, sizeof hex, "%lx", fields ? (unsigned long)fields->version : 0ul);
         return std::string(hex);
     }());
-    if (fields && fields->version == JNI_VERSION_1_1) fields->javaStackSize = settingInt("stack_size");
-    return settingInt("default_args_result");
+    if (fields && fields->version == JNI_VERSION_1_1) fields->javaStackSize = defaultArgs.stackSize;
+    return defaultArgs.result;
 }
 #endif
 
@@ -919,6 +926,9 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void*) {
         InitializeCriticalSection(&lock);
         envSlot = TlsAlloc();
         fillTables();
+#ifndef STUB_NO_DEFAULT_ARGS
+        defaultArgs = DefaultArgs{settingInt("stack_size"), settingInt("default_args_result")};
+#endif
         logLine("loaded " + escape(full));
     }
     return TRUE;
