@@ -10,13 +10,16 @@
 2. The hand-off with the real VM: starting the 32-bit Sample.exe (its runtime is 64-bit, so it
    starts Sample64.exe) against starting Sample64.exe directly, each to the first line the
    sample's main prints. Alternating runs, medians and the median of the per-run ratios.
-3. The sizes of both executables."""
+3. The sizes of both executables.
+Runs of part 1 start --pause seconds (default 0.3) apart, as in launcher_overhead.py: a start that
+overlaps Wine's tear-down of the previous process is delayed at random."""
 import argparse
 import os
 import shutil
 import statistics
 import subprocess
 import sys
+import time
 
 from wine_timing import dos, last_startup, time_to_line
 
@@ -48,6 +51,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", nargs="?", default=os.path.join(os.path.dirname(__file__), "..", "build"))
     parser.add_argument("--runs", type=int, default=31)
+    parser.add_argument("--pause", type=float, default=0.3, help="seconds between the runs of part 1")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     wine = os.path.join(build, "tests", "wine-run.sh")
@@ -78,9 +82,11 @@ def main():
     subprocess.run(floor_cmd, cwd=host, **quiet)
     launches, floors = [], []
     for _ in range(args.runs):
+        time.sleep(args.pause)
         if subprocess.run(launcher_cmd, cwd=app, **quiet).returncode != 0:
             sys.exit("launcher failed")
         launches.append(last_startup(os.path.join(app, "jre", "bin", "server", "jvm.log")))
+        time.sleep(args.pause)
         subprocess.run(floor_cmd, cwd=host, **quiet)
         floors.append(last_startup(os.path.join(host, "jre", "bin", "server", "jvm.log")))
     print(f"1. process creation -> JNI_CreateJavaVM, x64 stand-in runtime, {args.runs} runs each, alternating")
