@@ -93,8 +93,13 @@ std::string escape(const std::string& text) {
 }
 
 // One write per call, so blocks from several threads or processes never interleave.
+// Wine loses lines when threads append to one file at the same time: the writes of a process take
+// turns.
+SRWLOCK logLock = SRWLOCK_INIT;
+
 void writeLog(const std::string& block) {
     DWORD savedError = GetLastError();
+    AcquireSRWLockExclusive(&logLock);
     std::string path = moduleDir + "jvm.log";
     for (int attempt = 0; attempt < 50; ++attempt) {
         HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -107,6 +112,7 @@ void writeLog(const std::string& block) {
         }
         Sleep(10);
     }
+    ReleaseSRWLockExclusive(&logLock);
     SetLastError(savedError);
 }
 
