@@ -1,10 +1,12 @@
-// The window system (user32 and gdi32) and advapi32 are not imported by the executable: the window
+// The window system (user32, gdi32) and advapi32 are not imported by the executable. The window
 // system's start-up would bring up the display for every start, before the VM, though a start
 // without a dialog, splash or link draws nothing; advapi32 brings two more libraries with it and is
-// needed only for a registry search or a single-instance channel. The compiler calls each of their entry points through an import slot
-// (__imp_<name>); here every slot starts at a stub of its own. The first call through a slot loads
-// the library from the system folder, looks the entry up, puts it in the slot and goes on into it
-// with the caller's arguments untouched; later calls go straight to the entry.
+// needed only for a registry search or a single-instance channel.
+//
+// The compiler calls each of their entry points through an import slot (__imp_<name>); here every
+// slot starts at a stub of its own. The first call through a slot loads the library from the system
+// folder, looks the entry up, puts it in the slot and goes on into it with the caller's arguments
+// untouched; later calls go straight to the entry.
 //
 // The dialog and picture libraries, which need the display anyway, are loaded before the threads
 // that use them start (app/system_libraries.h); they import the window system themselves.
@@ -209,7 +211,7 @@ void* bindDeferredEntry(const unsigned char* stubEnd) {
     const char* name = kEntryNames;
     for (size_t i = 0; i < index; ++i) name += lstrlenA(name) + 1;
     size_t library = 0;
-    for (size_t first = 0; index >= first + kLibraries[library].entries; ++library) first += kLibraries[library].entries;
+    for (size_t rest = index; rest >= kLibraries[library].entries; ++library) rest -= kLibraries[library].entries;
     if (!libraries[library]) libraries[library] = loadSystemLibrary(kLibraries[library].fileName);
     FARPROC entry = libraries[library] ? GetProcAddress(libraries[library], name) : nullptr;
     // A system library without an entry Windows has had for decades: nothing to go on with.

@@ -53,8 +53,8 @@ std::vector<ConfigEntry> parseSection(const char* lines, size_t length) {
     return entries;
 }
 
-bool ConfigFile::holds(const ConfigSection& section, const std::string& name) const {
-    return section.file == path_ && lstrcmpiA(section.name.c_str(), name.c_str()) == 0;
+bool ConfigFile::holds(const ConfigSection& section, const char* name) const {
+    return section.file == path_ && lstrcmpiA(section.name.c_str(), name) == 0;
 }
 
 namespace {
@@ -80,8 +80,8 @@ const ConfigSection& ConfigFile::section(const std::string& name) {
     // section the file does not have is then known to be empty without asking for it.
     const ConfigSection* names = nullptr;
     for (const ConfigSection& known : *sections_) {
-        if (holds(known, name)) return known;
-        if (holds(known, std::string())) names = &known;
+        if (holds(known, name.c_str())) return known;
+        if (holds(known, "")) names = &known;
     }
     if (!names) {
         sections_->push_back({path_, std::string(), readList(nullptr, path_)});
@@ -123,7 +123,7 @@ void ConfigFile::setValue(const wchar_t* section, const wchar_t* key, const std:
     // The next read of that section, and of the list of sections, sees the new value: the copies
     // read before belong to no file.
     for (ConfigSection& known : *sections_)
-        if (holds(known, sectionName) || holds(known, std::string())) known.file.clear();
+        if (holds(known, sectionName.c_str()) || holds(known, "")) known.file.clear();
 }
 
 std::string LayeredConfigFile::layeredValue(const wchar_t* section, const wchar_t* key, bool& fromPlusSection) {

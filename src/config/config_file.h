@@ -56,7 +56,7 @@ protected:
 
 private:
     const ConfigSection& section(const std::string& name);
-    bool holds(const ConfigSection& section, const std::string& name) const;
+    bool holds(const ConfigSection& section, const char* name) const;
 
     std::string path_;
     std::vector<ConfigSection> own_;

@@ -7,14 +7,12 @@
 #include "config/config_file.h"
 #include "jvm/process_environment.h"
 
-bool isAbsoluteClassPathEntry(const std::string& entry) { return isAbsolutePath(entry); }
-
 void expandClassPathEntry(const std::string& launcherFolder, const std::string& entry, std::string& result) {
     size_t slash = lastBackslash(entry);
     std::string directory = slash == std::string::npos ? std::string() : entry.substr(0, slash + 1);
     std::string pattern;
     std::string prefix;
-    if (isAbsoluteClassPathEntry(entry)) {
+    if (isAbsolutePath(entry)) {
         pattern = entry;
         prefix = directory;
     } else {
@@ -36,7 +34,7 @@ std::string assembleClassPath(SettingsSource& config, const std::string& moduleP
     for (const std::string& item : splitList(config.getValue(L"Class Path", L"Class Path"), ";")) {
         if (item.empty()) continue;
         std::string entry = expandEnvironment(item);
-        if (isAbsoluteClassPathEntry(entry) && entry.find('*') == std::string::npos)
+        if (isAbsolutePath(entry) && entry.find('*') == std::string::npos)
             result += entry + ";";
         else
             expandClassPathEntry(launcherFolder, entry, result);

@@ -9,5 +9,3 @@ class SettingsSource;
 std::string assembleClassPath(SettingsSource& config, const std::string& modulePath);
 // Appends the matches of a relative or wildcard entry, each followed by ';'.
 void expandClassPathEntry(const std::string& launcherFolder, const std::string& entry, std::string& result);
-// A drive path (second character ':') or a UNC path.
-bool isAbsoluteClassPathEntry(const std::string& entry);

@@ -23,9 +23,10 @@ std::string runtimeHome(const std::string& jvmLibraryPath) {
     return slash == std::string::npos ? bin : bin.substr(0, slash + 1);
 }
 
-// The variable's value; false when it is not set. Read wide: the ANSI call counts the value in
-// UTF-16 units and cuts a double-byte text short.
-bool readVariable(const std::string& name, std::string& value) {
+}  // namespace
+
+// Read wide: the ANSI call counts the value in UTF-16 units and cuts a double-byte text short.
+bool readEnvironmentVariable(const std::string& name, std::string& value) {
     WideText wideName = widenText(name);
     SetLastError(ERROR_SUCCESS);
     DWORD size = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
@@ -45,8 +46,6 @@ bool readVariable(const std::string& name, std::string& value) {
     }
 }
 
-}  // namespace
-
 std::string stripPathComponents(const std::string& path, int n) {
     std::string result = path;
     for (int i = 0; i < n; ++i) {
@@ -65,7 +64,7 @@ std::string expandEnvironment(const std::string& text) {
         if (*p == '%') {
             const char* close = findCharacter(p + 1, '%');
             std::string value;
-            if (close && readVariable(std::string(p + 1, close), value)) {
+            if (close && readEnvironmentVariable(std::string(p + 1, close), value)) {
                 result += value;
                 p = close + 1;
                 continue;

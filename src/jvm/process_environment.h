@@ -12,6 +12,8 @@ void applyWorkingDirectory(Launcher& launcher);
 // Cuts the path before its last backslash, n times.
 std::string stripPathComponents(const std::string& path, int n);
 
+// The variable's value, any length and code page; false when it is not set.
+bool readEnvironmentVariable(const std::string& name, std::string& value);
 // %NAME% references to set variables replaced by their values, at any length.
 std::string expandEnvironment(const std::string& text);
 // The unexpanded texts: the java.library.path value and the new Path.

@@ -9,6 +9,7 @@
 #include "app/owned_resource.h"
 #include "app/paths.h"
 #include "app/text.h"
+#include "jvm/process_environment.h"
 #include "runtime/jvm_library.h"
 #include "runtime/registry_view.h"
 #include "runtime/release_file.h"
@@ -90,16 +91,6 @@ bool sameFolder(const std::string& a, const std::string& b) { return lstrcmpiA(a
 
 bool namesOpenJ9(const std::string& text) {
     return containsAnyCase(text.c_str(), "openj9") || containsAnyCase(text.c_str(), "semeru");
-}
-
-bool readEnvironment(const char* name, std::string& value) {
-    DWORD size = GetEnvironmentVariableA(name, nullptr, 0);
-    if (size == 0) return false;
-    std::string buffer(size, '\0');
-    DWORD length = GetEnvironmentVariableA(name, &buffer[0], size);
-    if (length == 0 || length >= size) return false;
-    value.assign(buffer.c_str(), length);
-    return true;
 }
 
 // Whether the policy takes the runtime, and favours it; the home is probed for javac.exe only when
@@ -184,7 +175,7 @@ void walkKey(ModernSearch& search, HKEY parent, const char* name, REGSAM access,
 // "bin" are probed: a java.exe elsewhere is a wrapper, and the system folders stay untouched.
 void searchPath(ModernSearch& search, const Origin& origin) {
     std::string path;
-    if (!readEnvironment("Path", path)) return;
+    if (!readEnvironmentVariable("Path", path)) return;
     for (const char* p = path.c_str(); *p;) {
         const char* end = findCharacter(p, ';');
         std::string entry = end ? std::string(p, end) : std::string(p);
@@ -212,6 +203,6 @@ void searchModernRuntimes(const Launcher& launcher, bool otherArchitecture, std:
     Origin environment;
     environment.testMachine = true;
     std::string javaHome;
-    if (readEnvironment("JAVA_HOME", javaHome)) offer(search, javaHome, environment);
+    if (readEnvironmentVariable("JAVA_HOME", javaHome)) offer(search, javaHome, environment);
     searchPath(search, environment);
 }

@@ -601,6 +601,19 @@ TEST_F(JavaRegistry, ModernRootsAreWalkedMachineWideThenPerUser) {
     EXPECT_TRUE(searchRegistry(launcher, false).empty());
 }
 
+// Under code page 932 a JAVA_HOME and a Path entry named in Japanese arrive whole.
+TEST_F(JavaRegistry, DoubleByteJavaHomeAndPathAreFound) {
+    LX_REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    std::string fromHome = makeModernHome(files_, uia::ansi(u8"表示ソフト"), javaVersion("17.0.14"));
+    std::string fromPath = makeModernHome(files_, uia::ansi(u8"日本語ソ"), javaVersion("21.0.6"));
+    files_.write(uia::ansi(u8"日本語ソ\\bin\\java.exe"), "java");
+    SetEnvironmentVariableA("JAVA_HOME", fromHome.c_str());
+    SetEnvironmentVariableA("Path", (fromPath + "bin").c_str());
+    Launcher launcher;
+    applyPolicy(launcher, "", "any");
+    EXPECT_EQ(homesOf(searchRegistry(launcher, false)), (std::vector<std::string>{fromHome, fromPath}));
+}
+
 TEST_F(JavaRegistry, ModernRuntimesOfTheOtherArchitectureAreOnlyForThePairedProgram) {
     // Machine-wide in the other view; per user and in JAVA_HOME told apart by the library's machine.
     std::string machine = makeModernHome(files_, "hklm64", javaVersion("21.0.6"));
