@@ -94,24 +94,22 @@ std::string escape(const std::string& text) {
 
 // One write per call, so blocks from several threads or processes never interleave.
 // Wine loses lines when threads append to one file at the same time: the writes of a process take
-// turns.
+// turns. The log stays open once it is opened: a real runtime's calls cost no file opening, and
+// each line logged on the way to the VM would otherwise count against the host that made the call.
 SRWLOCK logLock = SRWLOCK_INIT;
+HANDLE logFile = INVALID_HANDLE_VALUE;
 
 void writeLog(const std::string& block) {
     DWORD savedError = GetLastError();
     AcquireSRWLockExclusive(&logLock);
     std::string path = moduleDir + "jvm.log";
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            DWORD written = 0;
-            WriteFile(file, block.data(), (DWORD)block.size(), &written, nullptr);
-            CloseHandle(file);
-            break;
-        }
-        Sleep(10);
+    for (int attempt = 0; logFile == INVALID_HANDLE_VALUE && attempt < 50; ++attempt) {
+        logFile = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (logFile == INVALID_HANDLE_VALUE) Sleep(10);
     }
+    DWORD written = 0;
+    if (logFile != INVALID_HANDLE_VALUE) WriteFile(logFile, block.data(), (DWORD)block.size(), &written, nullptr);
     ReleaseSRWLockExclusive(&logLock);
     SetLastError(savedError);
 }
