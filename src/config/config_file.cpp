@@ -60,7 +60,8 @@ bool ConfigFile::holds(const ConfigSection& section, const char* name) const {
 namespace {
 
 // The lines of a section, or with no section the names of the file's sections, as the profile
-// functions list them; the buffer is doubled while the list may be cut.
+// functions list them; the buffer is doubled while the list may be cut. A name is taken whole, as
+// the key of an entry: a section's name may hold '=' or begin with ';'.
 std::vector<ConfigEntry> readList(const char* section, const std::string& path) {
     std::string buffer;
     DWORD length = 0;
@@ -70,25 +71,30 @@ std::vector<ConfigEntry> readList(const char* section, const std::string& path) 
                          : GetPrivateProfileSectionNamesA(&buffer[0], size, path.c_str());
         if (length != size - 2) break;
     }
-    return parseSection(buffer.c_str(), length);
+    if (section) return parseSection(buffer.c_str(), length);
+    std::vector<ConfigEntry> names;
+    // The list ends with an empty name.
+    for (const char* name = buffer.c_str(); *name; name += lstrlenA(name) + 1) names.push_back({name, std::string()});
+    return names;
 }
 
 }  // namespace
 
+// The names of the file's sections are read first and kept as a section without a name: a section
+// the file does not have is then known to be empty without asking for it.
+const ConfigSection& ConfigFile::sectionNames() {
+    for (const ConfigSection& known : *sections_)
+        if (holds(known, "")) return known;
+    sections_->push_back({path_, std::string(), readList(nullptr, path_)});
+    return sections_->back();
+}
+
 const ConfigSection& ConfigFile::section(const std::string& name) {
-    // The names of the file's sections are read first and kept as a section without a name: a
-    // section the file does not have is then known to be empty without asking for it.
-    const ConfigSection* names = nullptr;
-    for (const ConfigSection& known : *sections_) {
+    for (const ConfigSection& known : *sections_)
         if (holds(known, name.c_str())) return known;
-        if (holds(known, "")) names = &known;
-    }
-    if (!names) {
-        sections_->push_back({path_, std::string(), readList(nullptr, path_)});
-        names = &sections_->back();
-    }
     bool listed = false;
-    for (const ConfigEntry& entry : names->entries) listed = listed || lstrcmpiA(entry.key.c_str(), name.c_str()) == 0;
+    for (const ConfigEntry& entry : sectionNames().entries)
+        listed = listed || lstrcmpiA(entry.key.c_str(), name.c_str()) == 0;
     sections_->push_back({path_, name, listed ? readList(name.c_str(), path_) : std::vector<ConfigEntry>()});
     return sections_->back();
 }
@@ -101,20 +107,9 @@ std::string ConfigFile::readValue(const std::string& sectionName, const std::str
 }
 
 std::vector<std::string> ConfigFile::getSectionNames() {
-    std::string buffer;
-    for (DWORD size = 256;; size *= 2) {
-        buffer.assign(size, '\0');
-        DWORD length = GetPrivateProfileSectionNamesA(&buffer[0], size, path_.c_str());
-        if (length == size - 2) continue;
-        std::vector<std::string> names;
-        for (size_t at = 0; at < length;) {
-            size_t end = buffer.find('\0', at);
-            if (end == std::string::npos || end > length) end = length;
-            if (end > at) names.push_back(buffer.substr(at, end - at));
-            at = end + 1;
-        }
-        return names;
-    }
+    std::vector<std::string> names;
+    for (const ConfigEntry& entry : sectionNames().entries) names.push_back(entry.key);
+    return names;
 }
 
 void ConfigFile::setValue(const wchar_t* section, const wchar_t* key, const std::string& value) {

@@ -46,7 +46,7 @@ public:
     ConfigFile(const ConfigFile&) = delete;
     ConfigFile& operator=(const ConfigFile&) = delete;
     std::string getValue(const wchar_t* section, const wchar_t* key) override;
-    // The names of the file's sections (no start step needs them).
+    // The names of the file's sections, from the copy the readers share.
     std::vector<std::string> getSectionNames();
     void setValue(const wchar_t* section, const wchar_t* key, const std::string& value) override;
     const std::string& path() const { return path_; }
@@ -56,6 +56,7 @@ protected:
 
 private:
     const ConfigSection& section(const std::string& name);
+    const ConfigSection& sectionNames();
     bool holds(const ConfigSection& section, const char* name) const;
 
     std::string path_;

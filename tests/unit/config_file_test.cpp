@@ -112,11 +112,13 @@ TEST_F(ConfigFileTest, ReadersOfOneStartShareWhatTheyRead) {
 }
 
 TEST_F(ConfigFileTest, ListsSectionNamesAndWritesValues) {
-    fixture.write("app.ini", "[One]\na=1\n[Two]\n");
+    fixture.write("app.ini", "[One]\na=1\n[Two]\n[x=y]\nb=2\n");
     ConfigFile config(ini);
     config.setValue(L"Three", L"JRE Path", "C:\\jre\\");
-    EXPECT_EQ(config.getSectionNames(), (std::vector<std::string>{"One", "Two", "Three"}));
+    EXPECT_EQ(config.getSectionNames(), (std::vector<std::string>{"One", "Two", "x=y", "Three"}));
     EXPECT_EQ(config.getValue(L"Three", L"JRE Path"), "C:\\jre\\");
+    // A name is listed whole, so a section whose name holds '=' is read.
+    EXPECT_EQ(config.getValue(L"x=y", L"b"), "2");
 }
 
 TEST_F(ConfigFileTest, SettingsPassUsesExactAndAnyCaseComparisons) {
