@@ -4,20 +4,21 @@
 
 namespace {
 
-// End of the token that starts at position: the next space outside a quoted group.
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// End of the token that starts at position: the next blank outside a quoted group. A quote whose
+// closing quote follows groups what lies between (a doubled closing quote closes on its second);
+// an unmatched quote protects nothing. One pass: every character is looked at once.
 size_t nextSeparator(const std::string& text, size_t position) {
-    size_t quote = text.find('"', position);
-    size_t space = text.find(' ', position);
-    while (quote != std::string::npos) {
-        if (space == std::string::npos) return text.size();
-        if (space < quote) return space;
-        size_t closing = text.find('"', quote + 1);
-        if (closing == std::string::npos) return space;  // an unmatched quote protects nothing
+    for (size_t i = position; i < text.size(); ++i) {
+        if (isBlank(text[i])) return i;
+        if (text[i] != '"') continue;
+        size_t closing = text.find('"', i + 1);
+        if (closing == std::string::npos) continue;  // no quote follows: the rest has none to look for
         if (closing + 1 < text.size() && text[closing + 1] == '"') ++closing;
-        quote = text.find('"', closing + 1);
-        space = text.find(' ', closing + 1);
+        i = closing;
     }
-    return space == std::string::npos ? text.size() : space;
+    return text.size();
 }
 
 }  // namespace
@@ -26,7 +27,7 @@ VmParameters splitVmParameters(const std::string& text, MemoryFigures (*readMemo
     VmParameters parameters;
     size_t position = 0;
     for (;;) {
-        while (position < text.size() && text[position] == ' ') ++position;
+        while (position < text.size() && isBlank(text[position])) ++position;
         if (position >= text.size()) return parameters;
         size_t end = nextSeparator(text, position);
         processVmParameter(text.substr(position, end - position), readMemory, parameters);
@@ -42,17 +43,17 @@ void processVmParameter(const std::string& token, MemoryFigures (*readMemory)(),
 }
 
 std::string unquoteToken(const std::string& token) {
-    std::string text = token;
-    size_t position = 0;
-    for (;;) {
-        size_t opening = text.find('"', position);
-        if (opening == std::string::npos) break;
-        size_t closing = text.find('"', opening + 1);
-        if (closing == std::string::npos) break;
-        if (closing + 1 < text.size() && text[closing + 1] == '"') ++closing;  // first one stays
-        std::string inner = text.substr(opening + 1, closing - opening - 1);
-        text.replace(opening, closing - opening + 1, inner);
-        position = opening + inner.size();
+    std::string text;
+    text.reserve(token.size());
+    for (size_t i = 0; i < token.size();) {
+        size_t closing = token[i] == '"' ? token.find('"', i + 1) : std::string::npos;
+        if (closing == std::string::npos) {  // a plain character, or a lone quote that stays
+            text += token[i++];
+            continue;
+        }
+        if (closing + 1 < token.size() && token[closing + 1] == '"') ++closing;  // first one stays
+        text.append(token, i + 1, closing - i - 1);
+        i = closing + 1;
     }
     return text;
 }

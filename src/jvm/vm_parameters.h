@@ -15,8 +15,8 @@ struct VmParameters {
     uint32_t threadStackSize = 0;
 };
 
-// Splits at spaces (double quotes group) and hands each token to processVmParameter; readMemory is
-// asked only for a percent size.
+// Splits at blanks, spaces and tabs alike (double quotes group), and hands each token to
+// processVmParameter; readMemory is asked only for a percent size. Linear in the text's length.
 VmParameters splitVmParameters(const std::string& text, MemoryFigures (*readMemory)());
 // Unquotes, rewrites a percent memory option, notes -Xss and appends the token.
 void processVmParameter(const std::string& token, MemoryFigures (*readMemory)(), VmParameters& parameters);

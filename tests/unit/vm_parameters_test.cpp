@@ -35,7 +35,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"-Da=\"x y", {"-Da=\"x", "y"}},
                       // a doubled closing quote keeps one quote as a character
                       SplitCase{"-Dq=\"a \"\"b\" c", {"-Dq=a \"b\"", "c"}},
-                      SplitCase{"\"\" x", {"", "x"}}));
+                      SplitCase{"\"\" x", {"", "x"}},
+                      // a tab separates like a space, and a quoted one stays
+                      SplitCase{"-Xmx256m\t-Dx=1", {"-Xmx256m", "-Dx=1"}},
+                      SplitCase{"\t -Dname=\"a\tb\"\t", {"-Dname=a\tb"}}));
 
 struct StackCase {
     const char* value;
