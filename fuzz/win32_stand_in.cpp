@@ -8,6 +8,7 @@ namespace {
 
 std::vector<std::string> files;
 std::string fileContent;
+size_t filePosition = 0;
 std::map<std::string, std::string> environment;
 
 bool isLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
@@ -114,6 +115,13 @@ INT WINAPI lstrlenW(LPCWSTR text) {
 INT WINAPI lstrcmpA(LPCSTR a, LPCSTR b) { return std::strcmp(a, b); }
 INT WINAPI lstrcmpiA(LPCSTR a, LPCSTR b) { return std::strcmp(upper(a).c_str(), upper(b).c_str()); }
 
+INT WINAPI LCMapStringW(LCID, DWORD, LPCWSTR source, INT length, LPWSTR target, INT capacity) {
+    if (capacity < length) return 0;
+    for (INT i = 0; i < length; ++i)
+        target[i] = source[i] >= 'a' && source[i] <= 'z' ? static_cast<WCHAR>(source[i] - 'a' + 'A') : source[i];
+    return length;
+}
+
 INT WINAPI MultiByteToWideChar(UINT, DWORD, LPCSTR text, INT length, LPWSTR wide, INT capacity) {
     if (length < 0) length = static_cast<INT>(std::strlen(text)) + 1;
     INT count = 0;
@@ -209,10 +217,17 @@ BOOL WINAPI FindClose(HANDLE handle) {
 }
 
 HANDLE WINAPI CreateFileA(LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) {
+    filePosition = 0;
     return reinterpret_cast<HANDLE>(static_cast<intptr_t>(kFileHandle));
 }
-BOOL WINAPI GetFileSizeEx(HANDLE, PLARGE_INTEGER size) {
-    size->QuadPart = static_cast<LONGLONG>(fileContent.size());
+// From the file's position, or from the offset an OVERLAPPED names, into a buffer of exactly count
+// bytes (a copy, so that the sanitizer sees every read past what was read).
+BOOL WINAPI ReadFile(HANDLE, LPVOID buffer, DWORD count, LPDWORD read, LPOVERLAPPED at) {
+    size_t from = at ? at->Offset : filePosition;
+    size_t n = from < fileContent.size() ? std::min<size_t>(count, fileContent.size() - from) : 0;
+    std::memcpy(buffer, fileContent.data() + from, n);
+    if (!at) filePosition = from + n;
+    *read = static_cast<DWORD>(n);
     return TRUE;
 }
 HANDLE WINAPI CreateFileMappingA(HANDLE, LPSECURITY_ATTRIBUTES, DWORD, DWORD, DWORD, LPCSTR) {

@@ -116,6 +116,7 @@
     X(OpenProcessToken, "@12") \
     X(RegCloseKey, "@4") \
     X(RegEnumKeyExA, "@32") \
+    X(RegEnumValueA, "@32") \
     X(RegOpenKeyExA, "@20") \
     X(RegQueryInfoKeyA, "@48") \
     X(RegQueryValueExA, "@24") \

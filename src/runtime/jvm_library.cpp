@@ -12,20 +12,30 @@ namespace {
 
 const char kServerLibrary[] = "bin\\server\\jvm.dll";
 
-// Reads the machine field of a PE image's file header, every offset checked against size.
-bool readPeMachine(const unsigned char* image, size_t size, WORD& machine) {
+// Reads the machine field of a PE image's file header: the DOS header at the start names where the
+// PE header begins, mostly within the first read; every offset is checked against what was read.
+bool readPeMachine(HANDLE file, WORD& machine) {
+    unsigned char start[512];
+    DWORD read = 0;
     IMAGE_DOS_HEADER dos;
-    if (size < sizeof dos) return false;
-    std::memcpy(&dos, image, sizeof dos);
+    if (!ReadFile(file, start, sizeof start, &read, nullptr) || read < sizeof dos) return false;
+    std::memcpy(&dos, start, sizeof dos);
     if (dos.e_magic != IMAGE_DOS_SIGNATURE || dos.e_lfanew < 0) return false;
-    size_t offset = static_cast<size_t>(dos.e_lfanew);
-    const size_t headerSize = sizeof(DWORD) + sizeof(IMAGE_FILE_HEADER);
-    if (offset > size || size - offset < headerSize) return false;
+    DWORD offset = static_cast<DWORD>(dos.e_lfanew);
+    unsigned char further[sizeof(DWORD) + sizeof(IMAGE_FILE_HEADER)];
+    const unsigned char* header = further;
+    if (offset <= read && read - offset >= sizeof further) {
+        header = start + offset;
+    } else {
+        OVERLAPPED at = {};
+        at.Offset = offset;
+        if (!ReadFile(file, further, sizeof further, &read, &at) || read != sizeof further) return false;
+    }
     DWORD signature;
-    std::memcpy(&signature, image + offset, sizeof signature);
+    std::memcpy(&signature, header, sizeof signature);
     if (signature != IMAGE_NT_SIGNATURE) return false;
     IMAGE_FILE_HEADER fileHeader;
-    std::memcpy(&fileHeader, image + offset + sizeof signature, sizeof fileHeader);
+    std::memcpy(&fileHeader, header + sizeof signature, sizeof fileHeader);
     machine = fileHeader.Machine;
     return true;
 }
@@ -78,14 +88,6 @@ bool findPrivateRuntime(const std::string& folder, std::string& home) {
 bool isForeignJvmLibrary(const std::string& path) {
     UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.get(), &size) || size.HighPart != 0) return false;
-    UniqueHandle mapping(CreateFileMappingA(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
-    if (!mapping) return false;
-    UniqueView view(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
-    if (!view) return false;
     WORD machine = 0;
-    if (!readPeMachine(static_cast<const unsigned char*>(view.get()), size.LowPart, machine)) return false;
-    return machine != kNativeMachine;
+    return file && readPeMachine(file.get(), machine) && machine != kNativeMachine;
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include "app/util/environment.h"
 #include "app/util/owned_resource.h"
@@ -41,8 +42,9 @@ struct Hive {
 };
 const Hive kHives[] = {{HKEY_LOCAL_MACHINE, false}, {HKEY_CURRENT_USER, true}};
 
-// String values that name a runtime's home.
+// String values that name a runtime's home, in the order they are offered.
 const char* const kHomeValues[] = {"JavaHome", "Path", "InstallationPath"};
+const size_t kHomeValueCount = sizeof kHomeValues / sizeof *kHomeValues;
 
 // Deep enough for <kind>\<version>\<vm>\MSI below a root; a loop of linked keys ends here too.
 const int kMaxDepth = 5;
@@ -59,7 +61,11 @@ struct ModernSearch {
     const JvmSelectionPolicy& policy;
     bool otherArchitecture;
     std::vector<JreCandidate>& list;
-    std::vector<std::string> seen;  // folders already looked at
+    // Folders as the file system compares them (pathKey): each looked up once, however many
+    // sources name it.
+    std::unordered_set<std::string> seen;   // folders already looked at
+    std::unordered_set<std::string> homes;  // of the candidates in list
+    unsigned keysLeft = 0;                  // that the walk of the current root may still read
 };
 
 // The full path of an absolute folder, ending in a backslash; empty for a relative one or when none
@@ -71,8 +77,6 @@ std::string normalisedFolder(const std::string& folder) {
     if (length == 0 || length >= MAX_PATH) return std::string();
     return withTrailingBackslash(full);
 }
-
-bool sameFolder(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
 
 bool namesOpenJ9(const std::string& text) {
     return containsAnyCase(text.c_str(), "openj9") || containsAnyCase(text.c_str(), "semeru");
@@ -96,21 +100,22 @@ bool admitted(const JvmSelectionPolicy& policy, const std::string& home, Runtime
 
 // A folder a source names becomes a candidate when it passes the bounds and the policy and holds a
 // JVM library of the wanted type; the same folder is looked at once. The cheap tests come first.
-void offer(ModernSearch& search, const std::string& folder, const Origin& origin) {
+Refusal considerFolder(ModernSearch& search, const std::string& folder, const Origin& origin,
+                       JreCandidate& candidate) {
     std::string home = normalisedFolder(unquoted(folder));
-    if (home.empty()) return;
-    for (const std::string& seen : search.seen)
-        if (sameFolder(seen, home)) return;
-    search.seen.push_back(std::string(home));
+    if (home.empty()) return Refusal::RelativeHome;
+    if (!search.seen.insert(pathKey(home)).second) return Refusal::AlreadyFound;
 
     const JvmSelectionPolicy& policy = search.policy;
     ReleaseInfo release = readReleaseFile(home);
-    JreCandidate candidate;
+    if (release.homeMissing) return Refusal::NoHome;
     candidate.versioned = release.versioned || origin.keyVersioned;
     candidate.version = release.versioned ? release.version : origin.keyVersion;
-    if (candidate.versioned ? !admitsVersion(policy, candidate.version) : !admitsUnknownVersion(policy)) return;
+    if (candidate.versioned ? !admitsVersion(policy, candidate.version) : !admitsUnknownVersion(policy))
+        return Refusal::OutsideVersionBounds;
     bool openJ9 = release.openJ9 || namesOpenJ9(home) || namesOpenJ9(origin.key);
-    if (!admitted(policy, home, openJ9 ? RuntimeVendor::Ibm : RuntimeVendor::JavaSoft, candidate.favored)) return;
+    if (!admitted(policy, home, openJ9 ? RuntimeVendor::Ibm : RuntimeVendor::JavaSoft, candidate.favored))
+        return Refusal::NotWanted;
 
     // A JDK 9 or later holds its VMs in its own bin folder, an older JDK in its "jre\" folder.
     candidate.home = home;
@@ -119,14 +124,50 @@ void offer(ModernSearch& search, const std::string& folder, const Origin& origin
         candidate.home = home + "jre\\";
         library = locateJvmLibrary(candidate.home, policy.jvmType, &candidate.serverVm);
     }
-    if (library.empty()) return;
-    if (origin.testMachine && isForeignJvmLibrary(library) != search.otherArchitecture) return;
-    for (const JreCandidate& found : search.list)
-        if (sameFolder(found.home, candidate.home)) return;
-    search.list.push_back(candidate);
+    if (library.empty()) return Refusal::NoJvmLibrary;
+    if (origin.testMachine && isForeignJvmLibrary(library) != search.otherArchitecture)
+        return Refusal::OtherArchitecture;
+    if (!search.homes.insert(pathKey(candidate.home)).second) return Refusal::AlreadyFound;
+    return Refusal::None;
+}
+
+// Every folder a source names passes here.
+void offer(ModernSearch& search, const std::string& folder, const Origin& origin) {
+    JreCandidate candidate;
+    if (considerFolder(search, folder, origin, candidate) == Refusal::None) search.list.push_back(std::move(candidate));
+}
+
+// Lists the values of key that are home values into homes (in the order of kHomeValues); false
+// when the listing breaks off, a value too long for it or the key changing meanwhile.
+bool listHomeValues(HKEY key, DWORD values, std::string (&homes)[kHomeValueCount]) {
+    for (DWORD index = 0; index < values; ++index) {
+        char name[32];  // longer names are none of ours
+        DWORD nameLength = sizeof name;
+        char data[2 * MAX_PATH];
+        DWORD type = 0;
+        DWORD size = sizeof data;
+        if (RegEnumValueA(key, index, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(data), &size) !=
+            ERROR_SUCCESS)
+            return false;
+        for (size_t i = 0; i < kHomeValueCount; ++i)
+            if (lstrcmpiA(name, kHomeValues[i]) == 0) registryValueText(type, data, size, true, homes[i]);
+    }
+    return true;
+}
+
+// The home values of key, in the order of kHomeValues (empty where missing). A key with fewer
+// values than there are names is listed, a call a value; any other is asked for each name.
+void readHomeValues(HKEY key, DWORD values, std::string (&homes)[kHomeValueCount]) {
+    if (values < kHomeValueCount && listHomeValues(key, values, homes)) return;
+    for (size_t i = 0; i < kHomeValueCount; ++i) {
+        homes[i].clear();
+        readRegistryText(key, kHomeValues[i], true, homes[i]);
+    }
 }
 
 void walkKey(ModernSearch& search, HKEY parent, const char* name, REGSAM access, const Origin& origin, int depth) {
+    if (search.keysLeft == 0) return;
+    --search.keysLeft;
     UniqueKey key;
     if (RegOpenKeyExA(parent, name, 0, access, key.put()) != ERROR_SUCCESS) return;
     // Most keys on the way down hold only subkeys, the last one only values.
@@ -135,12 +176,14 @@ void walkKey(ModernSearch& search, HKEY parent, const char* name, REGSAM access,
     if (RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
                          nullptr, nullptr) != ERROR_SUCCESS)
         return;
-    for (const char* value : kHomeValues) {
-        std::string folder;
-        if (values && readRegistryText(key.get(), value, true, folder)) offer(search, folder, origin);
+    if (values) {
+        std::string homes[kHomeValueCount];
+        readHomeValues(key.get(), values, homes);
+        for (const std::string& folder : homes)
+            if (!folder.empty()) offer(search, folder, origin);
     }
     if (depth == kMaxDepth) return;
-    for (DWORD index = 0; index < subkeys; ++index) {
+    for (DWORD index = 0; index < subkeys && search.keysLeft; ++index) {
         char child[256];  // the longest key name and its NUL
         DWORD length = sizeof child;
         if (RegEnumKeyExA(key.get(), index, child, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
@@ -175,13 +218,15 @@ void searchPath(ModernSearch& search, const Origin& origin) {
 }  // namespace
 
 void searchModernRuntimes(const JvmSelectionPolicy& policy, bool otherArchitecture, std::vector<JreCandidate>& list) {
-    ModernSearch search{policy, otherArchitecture, list, {}};
+    ModernSearch search{policy, otherArchitecture, list, {}, {}, 0};
+    for (const JreCandidate& found : list) search.homes.insert(pathKey(found.home));
     REGSAM access = runtimeRegistryAccess(otherArchitecture);
     for (const Hive& hive : kHives) {
         for (const char* root : kModernRoots) {
             Origin origin;
             origin.key = root;
             origin.testMachine = hive.sharedByViews;
+            search.keysLeft = kMaxKeysPerRoot;
             walkKey(search, hive.key, root, access, origin, 0);
         }
     }

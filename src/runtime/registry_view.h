@@ -1,4 +1,4 @@
-// How the runtime searches read the registry: which view, and the text of a value.
+// How the runtime searches read the registry: which view, how much of a root, and the text of a value.
 #pragma once
 #include <windows.h>
 
@@ -8,6 +8,15 @@
 // otherArchitecture, of the runtimes only a paired program can host.
 REGSAM runtimeRegistryAccess(bool otherArchitecture);
 
-// The data of value name under key, up to its first NUL; false when missing or empty. stringsOnly
-// turns down values that are not REG_SZ.
+// The most keys a search reads below one root (a family key, or a vendor's key with all it holds):
+// a root filled with thousands of keys costs a start no more than a few hundred. Far above what
+// the installs of one vendor register.
+constexpr unsigned kMaxKeysPerRoot = 256;
+
+// The data of value name under key as text, up to its first NUL; a REG_EXPAND_SZ value has its
+// %NAME% references expanded. False when missing or empty; stringsOnly turns down values that are
+// neither REG_SZ nor REG_EXPAND_SZ.
 bool readRegistryText(HKEY key, const char* name, bool stringsOnly, std::string& text);
+
+// The same for value data already read: size bytes of type.
+bool registryValueText(DWORD type, const char* data, DWORD size, bool stringsOnly, std::string& text);

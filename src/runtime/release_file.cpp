@@ -67,7 +67,11 @@ ReleaseInfo readReleaseFile(const std::string& home) {
     std::string path = home + "release";
     UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return ReleaseInfo();
+    if (!file) {
+        ReleaseInfo info;
+        info.homeMissing = GetLastError() == ERROR_PATH_NOT_FOUND;
+        return info;
+    }
     std::string text(kMaxReleaseSize, '\0');
     DWORD read = 0;
     if (!ReadFile(file.get(), &text[0], kMaxReleaseSize, &read, nullptr)) return ReleaseInfo();

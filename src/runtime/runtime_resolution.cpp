@@ -21,11 +21,29 @@ const RegistryFamily kRegistryFamilies[] = {
     {"Software\\IBM\\Java2 Runtime Environment\\", RuntimeKind::Jre, RuntimeVendor::Ibm},
 };
 
-// The "JavaHome" value of the runtime's subkey as text; false when missing or empty.
-bool readJavaHome(const std::string& path, REGSAM access, std::string& home) {
+// Whether the family's subkey name is a candidate: its version is the name's, its home the folder
+// "JavaHome" names (a JDK's "jre\" folder, or for a JDK 9 and later the home itself when today's
+// runtimes are searched).
+Refusal considerFamilyEntry(const JvmSelectionPolicy& policy, const RegistryFamily& family, HKEY familyKey,
+                            const char* name, REGSAM access, JvmType type, JreCandidate& candidate) {
+    parseJavaVersion(name, 0, candidate.version);
+    if (!admitsVersion(policy, candidate.version)) return Refusal::OutsideVersionBounds;
     UniqueKey key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, access, key.put()) != ERROR_SUCCESS) return false;
-    return readRegistryText(key.get(), "JavaHome", false, home);
+    std::string home;
+    if (RegOpenKeyExA(familyKey, name, 0, access, key.put()) != ERROR_SUCCESS ||
+        !readRegistryText(key.get(), "JavaHome", false, home))
+        return Refusal::NoHome;
+    // A relative folder would name a runtime of whatever the current directory is.
+    if (!isFullPath(home)) return Refusal::RelativeHome;
+    candidate.home = withTrailingBackslash(home);
+    if (family.kind == RuntimeKind::Jdk) candidate.home += "jre\\";
+    std::string library = locateJvmLibrary(candidate.home, type, &candidate.serverVm);
+    // A JDK 9 or later has no "jre\" folder: its own bin folder holds the VMs.
+    if (library.empty() && family.kind == RuntimeKind::Jdk && policy.modernRuntimes) {
+        candidate.home = withTrailingBackslash(home);
+        library = locateJvmLibrary(candidate.home, type, &candidate.serverVm);
+    }
+    return library.empty() ? Refusal::NoJvmLibrary : Refusal::None;
 }
 
 void searchFamily(const JvmSelectionPolicy& policy, const RegistryFamily& family, REGSAM access, bool favored,
@@ -37,28 +55,17 @@ void searchFamily(const JvmSelectionPolicy& policy, const RegistryFamily& family
     if (family.vendor == RuntimeVendor::JavaSoft && family.kind == RuntimeKind::Jre && type == JvmType::FavorServer)
         type = JvmType::Default;
 
-    for (DWORD index = 0;; ++index) {
+    for (DWORD index = 0; index < kMaxKeysPerRoot; ++index) {
         char name[MAX_PATH];
         DWORD nameLength = MAX_PATH;
         if (RegEnumKeyExA(familyKey.get(), index, name, &nameLength, nullptr, nullptr, nullptr, nullptr) !=
             ERROR_SUCCESS)
             break;
         JreCandidate candidate;
-        parseJavaVersion(name, 0, candidate.version);
-        if (!admitsVersion(policy, candidate.version)) continue;
-        std::string home;
-        if (!readJavaHome(std::string(family.key) + name, access, home)) continue;
-        candidate.home = withTrailingBackslash(home);
-        if (family.kind == RuntimeKind::Jdk) candidate.home += "jre\\";
-        std::string library = locateJvmLibrary(candidate.home, type, &candidate.serverVm);
-        // A JDK 9 or later has no "jre\" folder: its own bin folder holds the VMs.
-        if (library.empty() && family.kind == RuntimeKind::Jdk && policy.modernRuntimes) {
-            candidate.home = withTrailingBackslash(home);
-            library = locateJvmLibrary(candidate.home, type, &candidate.serverVm);
-        }
-        if (library.empty()) continue;
+        if (considerFamilyEntry(policy, family, familyKey.get(), name, access, type, candidate) != Refusal::None)
+            continue;
         candidate.favored = favored;
-        list.push_back(candidate);
+        list.push_back(std::move(candidate));
     }
 }
 

@@ -18,6 +18,19 @@ struct JreCandidate {
 enum class RuntimeKind { Jdk, Jre };
 enum class RuntimeVendor { JavaSoft, JRockit, Ibm };
 
+// Why a runtime that a registry key or the environment names is no candidate. Each search passes
+// every runtime it is offered through one function that answers this (None: a candidate).
+enum class Refusal {
+    None,
+    OutsideVersionBounds,
+    NoHome,        // no home value, an empty one, or no such folder
+    RelativeHome,  // a folder relative to the current directory
+    NotWanted,     // its kind or vendor is not searched
+    NoJvmLibrary,  // none of the wanted type
+    OtherArchitecture,
+    AlreadyFound,  // the same folder came before
+};
+
 // A key under HKEY_LOCAL_MACHINE whose subkeys name installed runtimes by version.
 struct RegistryFamily {
     const char* key;  // ends in a backslash

@@ -359,8 +359,73 @@ TEST_F(JvmHosting, SavedRuntimeWinsOverThePrivateOne) {
     EXPECT_TRUE(outcome.log.empty());
 }
 
-// A hosting test that owns the runtime keys of the registry.
-class RegistryHosting : public JvmHosting {};
+// A hosting test that owns the runtime keys of the registry: the JavaSoft keys of the launcher's
+// view are removed after it.
+class RegistryHosting : public JvmHosting {
+protected:
+    void TearDown() override {
+        HKEY software = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_ALL_ACCESS | uia::launcherArchitecture().ownView,
+                          &software) == ERROR_SUCCESS) {
+            RegDeleteTreeA(software, "JavaSoft");
+            RegCloseKey(software);
+        }
+    }
+
+    // Value name of key (under HKEY_LOCAL_MACHINE, in the launcher's view) as text of type.
+    void registerValue(const std::string& key, const char* name, DWORD type, const std::string& text) {
+        HKEY handle = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0,
+                                  KEY_WRITE | uia::launcherArchitecture().ownView, nullptr, &handle, nullptr),
+                  ERROR_SUCCESS);
+        LONG result = RegSetValueExA(handle, name, 0, type, reinterpret_cast<const BYTE*>(text.c_str()),
+                                     DWORD(text.size() + 1));
+        RegCloseKey(handle);
+        ASSERT_EQ(result, ERROR_SUCCESS);
+    }
+};
+
+struct RegisteredHomeCase {
+    const char* name;
+    const char* key;  // names the home 1.8 in the value JavaHome
+    DWORD type;
+    const char* home;  // relative to the working directory; %LX_TEST_PROGRAMS% is the folder "programs"
+    bool expanded;     // the home expanded is taken; otherwise the registered 1.7
+};
+
+class RegistryRegisteredHome : public RegistryHosting, public ::testing::WithParamInterface<RegisteredHomeCase> {};
+
+// A home written with %NAME% references (REG_EXPAND_SZ) is expanded; one that stays relative is
+// never looked up in the working directory, where a document's folder may hold anything.
+TEST_P(RegistryRegisteredHome, IsExpandedAndNeverTakenFromTheWorkingDirectory) {
+    const RegisteredHomeCase& c = GetParam();
+    environment.push_back({"LX_TEST_PROGRAMS", fixture.path("programs")});
+    std::string expanded = stubjvm::installRuntime(fixture, "programs\\Java\\jre8");
+    std::string planted = stubjvm::installRuntime(fixture, std::string("cwd\\") + c.home);
+    std::string fallback = stubjvm::installRuntime(fixture, "jre7");
+    registerValue(c.key, "JavaHome", c.type, c.home);
+    registerValue("Software\\JavaSoft\\Java Runtime Environment\\1.7", "JavaHome", REG_SZ, fixture.path("jre7"));
+    fixture.writeIni("app.exe", std::string("[Java Runtime Environment]\r\nMain Class=app.Main\r\n") + kClassPathIni);
+    uia::Process process = uia::startLauncher(exe, "", environment, fixture.path("cwd"));
+    EXPECT_TRUE(uia::dismissAllMessageBoxes(process).empty());
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(stubjvm::readLog(planted).empty());
+    EXPECT_TRUE(stubjvm::contains(stubjvm::readLog(c.expanded ? expanded : fallback), "main returned"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RegistryRegisteredHome,
+    ::testing::Values(
+        RegisteredHomeCase{"FamilyExpandable", "Software\\JavaSoft\\Java Runtime Environment\\1.8", REG_EXPAND_SZ,
+                           "%LX_TEST_PROGRAMS%\\Java\\jre8", true},
+        RegisteredHomeCase{"TodaysRootExpandable", "SOFTWARE\\JavaSoft\\JRE\\1.8", REG_EXPAND_SZ,
+                           "%LX_TEST_PROGRAMS%\\Java\\jre8", true},
+        RegisteredHomeCase{"FamilyUnsetVariable", "Software\\JavaSoft\\Java Runtime Environment\\1.8", REG_EXPAND_SZ,
+                           "%LX_TEST_UNSET%\\Java\\jre8", false},
+        RegisteredHomeCase{"FamilyRelative", "Software\\JavaSoft\\Java Runtime Environment\\1.8", REG_SZ,
+                           "Java\\jre8", false},
+        RegisteredHomeCase{"TodaysRootRelative", "SOFTWARE\\JavaSoft\\JRE\\1.8", REG_SZ, "Java\\jre8", false}),
+    [](const ::testing::TestParamInfo<RegisteredHomeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RegistryHosting, HighestRegisteredRuntimeIsLoaded) {
     const std::string family = "Software\\JavaSoft\\Java Runtime Environment\\";

@@ -97,7 +97,8 @@ TEST(WithTrailingBackslash, AppendsOnlyWhenMissing) {
 
 // A PE file header behind a DOS header, machine as given, cut to size bytes when size is not 0.
 std::string peImage(WORD machine, LONG lfanew = 0x80, size_t size = 0) {
-    std::string bytes(0x200, '\0');
+    bool nearby = lfanew >= 0 && lfanew < 0x10000;
+    std::string bytes(nearby && lfanew >= 0x100 ? lfanew + 0x100 : 0x200, '\0');
     IMAGE_DOS_HEADER dos{};
     dos.e_magic = IMAGE_DOS_SIGNATURE;
     dos.e_lfanew = lfanew;
@@ -141,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ForeignCase{"ia64", peImage(IMAGE_FILE_MACHINE_IA64), true},
                       ForeignCase{"x86", peImage(IMAGE_FILE_MACHINE_I386), false},
                       ForeignCase{"x64HeaderRightAfterDosHeader", peImage(IMAGE_FILE_MACHINE_AMD64, 0x40), true},
+                      ForeignCase{"x64HeaderFarIn", peImage(IMAGE_FILE_MACHINE_AMD64, 0x3000), true},
                       ForeignCase{"text", "This is not a library.\r\n", false}, ForeignCase{"empty", "", false},
                       ForeignCase{"onlyMz", "MZ", false},
                       ForeignCase{"cutInsideSignature", peImage(IMAGE_FILE_MACHINE_AMD64, 0x80, 0x82), false},

@@ -4,6 +4,7 @@
 
 #include "app/util/owned_resource.h"
 #include "runtime/jvm_library.h"
+#include "runtime/registry_view.h"
 #include "runtime/runtime_resolution.h"
 #include "runtime/selection_policy.h"
 #include "runtime_fixtures.h"
@@ -854,6 +855,25 @@ TEST_F(JavaRegistry, BrokenModernSourcesGiveNoCandidateAndTheWalkEnds) {
     std::vector<JreCandidate> list = searchRegistry(start.policy, false);
     ASSERT_EQ(homesOf(list), std::vector<std::string>{garbled});
     EXPECT_FALSE(list[0].versioned);
+}
+
+// Keys without end under one root cost a start no more than the bound of a root: the family's list
+// and the walk of a vendor's key stop there, and the other roots are still searched.
+TEST_F(JavaRegistry, AFloodedRootIsReadOnlyUpToItsBound) {
+    for (unsigned i = 0; i < kMaxKeysPerRoot; ++i) {
+        char name[16];
+        wsprintfA(name, "0.0.%03u", i);
+        add(kJre, name, nullptr);
+        addValue(kMachine, std::string("SOFTWARE\\GraalVM\\") + name, "Version", name);
+    }
+    // After all of those in the order of enumeration.
+    addRuntime(kJre, "9.9", "beyondFamily", {"client"});
+    addValue(kMachine, "SOFTWARE\\GraalVM\\9.9", "JavaHome", makeModernHome(files_, "beyondRoot", javaVersion("23")));
+    std::string other = makeModernHome(files_, "other", javaVersion("17.0.14"));
+    addValue(kMachine, "SOFTWARE\\SapMachine\\JDK\\17", "JavaHome", other);
+    Start start;
+    applyPolicy(start, "", "");
+    EXPECT_EQ(homesOf(searchRegistry(start.policy, false)), std::vector<std::string>{other});
 }
 
 // A JDK 9 or later home, bin\java.dll and bin\server\jvm.dll only, from each place that takes a home.

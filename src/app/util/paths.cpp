@@ -46,6 +46,14 @@ std::string stripPathComponents(const std::string& path, int n) {
     return result;
 }
 
+std::string pathKey(const std::string& path) {
+    WideText wide = widenText(path);
+    int length = static_cast<int>(wide.length);
+    // In place: the case mappings allow it.
+    if (length > 0) LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, wide.chars.get(), length, wide.chars.get(), length);
+    return std::string(reinterpret_cast<const char*>(wide.c_str()), wide.length * sizeof(wchar_t));
+}
+
 bool isAbsolutePath(const std::string& path) {
     return path.size() >= 2 && (path[1] == ':' || (path[0] == '\\' && path[1] == '\\'));
 }

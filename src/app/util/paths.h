@@ -19,6 +19,10 @@ std::string withTrailingBackslash(const std::string& folder);
 // Cuts the path before its last backslash, n times.
 std::string stripPathComponents(const std::string& path, int n);
 
+// The same key for two spellings of a path that differ only in the case of letters, as the file
+// system compares names (for sets of folders; not a path itself).
+std::string pathKey(const std::string& path);
+
 // A drive path (second character ':') or a UNC path: not relative to the launcher's folder.
 bool isAbsolutePath(const std::string& path);
 
