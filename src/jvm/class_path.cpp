@@ -24,7 +24,9 @@ void expandClassPathEntry(const std::string& launcherFolder, const std::string& 
     UniqueFind search(FindFirstFileA(pattern.c_str(), &match));
     if (!search) return;
     do {
-        result += prefix + match.cFileName + ";";
+        result += prefix;
+        result += match.cFileName;
+        result += ';';
     } while (FindNextFileA(search.get(), &match));
 }
 

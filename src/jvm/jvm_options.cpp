@@ -21,9 +21,9 @@ bool assembleJvmOptions(const Settings& settings, const std::string& modulePath,
         return false;
     }
     if (!libraryOption.empty()) run.options.push_back(libraryOption);
+    run.options.push_back(expandEnvironment("-Djava.class.path=" + classPath));
     // Percent sizes and -Xss are read before the expansion, the VM gets the expanded options.
     VmParameters parameters = splitVmParameters(settings.vmParameters, machineMemoryFigures);
-    parameters.options.insert(parameters.options.begin(), "-Djava.class.path=" + classPath);
     for (const std::string& option : parameters.options) run.options.push_back(expandEnvironment(option));
     run.threadStackSize = parameters.threadStackSize;
 

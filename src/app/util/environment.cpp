@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "app/util/text.h"
 
 // Read wide: the ANSI call counts the value in UTF-16 units and cuts a double-byte text short.
@@ -26,22 +28,24 @@ bool readEnvironmentVariable(const std::string& name, std::string& value) {
 }
 
 // The rule of ExpandEnvironmentStrings without its limit of 32,767 characters: a '%' that opens no
-// reference to a set variable stays, and the search for a reference goes on after it.
+// reference to a set variable stays, and the search for a reference goes on after it. '%' lies
+// below every trail byte of a double-byte character (and of UTF-8), so a plain byte search finds
+// only real ones: a class path of thousands of entries is copied in runs, not character by character.
 std::string expandEnvironment(const std::string& text) {
     std::string result;
-    for (const char* p = text.c_str(); *p;) {
-        if (*p == '%') {
-            const char* close = findCharacter(p + 1, '%');
-            std::string value;
-            if (close && readEnvironmentVariable(std::string(p + 1, close), value)) {
-                result += value;
-                p = close + 1;
-                continue;
-            }
+    const char* p = text.c_str();
+    for (const char* percent; (percent = std::strchr(p, '%')) != nullptr;) {
+        result.append(p, percent);
+        const char* close = std::strchr(percent + 1, '%');
+        std::string value;
+        if (close && readEnvironmentVariable(std::string(percent + 1, close), value)) {
+            result += value;
+            p = close + 1;
+        } else {
+            result += '%';
+            p = percent + 1;
         }
-        const char* next = nextCharacter(p);
-        result.append(p, next);
-        p = next;
     }
+    result.append(p);
     return result;
 }
