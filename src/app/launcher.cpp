@@ -3,6 +3,7 @@
 #include "app/util/command_line.h"
 #include "app/util/module_path.h"
 #include "app/util/paths.h"
+#include "app/util/system_libraries.h"
 #include "app/util/text.h"
 #include "config/user_config.h"
 #include "jvm/jvm_options.h"
@@ -50,7 +51,7 @@ int Launcher::run() {
                                  folderOf(modulePath), libraryOption))
         return -1;
     bool noSplash = findArgument(arguments, "-nosplash") >= 0 || findArgument(arguments, "/nosplash") >= 0;
-    if (!noSplash) showSplash(settings.splash, runtime.jvmLibraryPath, nativeSplash, splashWindow);
+    bool ownSplash = !noSplash && chooseSplash(settings.splash, runtime.jvmLibraryPath, nativeSplash);
     if (!loadJvmLibrary(runtime.jvmLibraryPath, vm)) return -1;
 
     JvmRun jvm;
@@ -61,7 +62,18 @@ int Launcher::run() {
     jvm.main.staysInVm = allowsIbmRuntime(settings.policy);
     jvm.main.splash = &splashWindow;
     if (!assembleJvmOptions(settings, modulePath, libraryOption, jvm)) return -1;
-    if (runJvm(vm, jvm) == 0) return 0;
+    // The exception dialog would otherwise be the first window, on the JVM thread. An own splash
+    // brings the window system up before it: the dialog follows the splash's end.
+    if (jvm.main.showExceptionDialog && !ownSplash) loadSystemLibraries(kDisplayLibraries);
+
+    // The window system's start-up for the own splash takes as long as many a VM's creation (Wine
+    // reads every installed font): the VM is created beside it. The JVM thread runs first, as the
+    // splash's libraries hold the loader while they start; it may close the splash meanwhile.
+    if (ownSplash) prepareSplashWindow(splashWindow, settings.splash.image, settings.splash.shadow);
+    JvmThread thread;
+    startJvm(vm, jvm, thread);
+    if (ownSplash) startSplashWindow(splashWindow);
+    if (waitForJvm(thread) == 0) return 0;
     closeNativeSplash(nativeSplash);
     return -1;
 }

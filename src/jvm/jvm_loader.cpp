@@ -40,12 +40,6 @@ Function resolveEntry(HMODULE library, const char* name) {
     return entry;
 }
 
-// What the JVM thread is given.
-struct JvmThread {
-    JvmHost& host;
-    const JvmRun& run;
-};
-
 // JNI_CreateJavaVM with the options, "abort" and "exit"; then the stream redirections. Null when the
 // VM was not created (its message shown).
 JNIEnv* createJavaVm(JvmHost& host, const JvmRun& run) {
@@ -78,11 +72,23 @@ JNIEnv* createJavaVm(JvmHost& host, const JvmRun& run) {
     return env;
 }
 
-DWORD WINAPI jvmThreadMain(void* parameter) {
-    JvmThread& thread = *static_cast<JvmThread*>(parameter);
-    JNIEnv* env = createJavaVm(thread.host, thread.run);
+DWORD runJvmThread(JvmThread& thread) {
+    JNIEnv* env = createJavaVm(*thread.host, *thread.run);
     if (!env) return 1;
-    return invokeMainClass(thread.host.javaVm, env, thread.run.main) ? 0 : 1;
+    return invokeMainClass(thread.host->javaVm, env, thread.run->main) ? 0 : 1;
+}
+
+// What the JVM thread is given: its work, and the event it sets once it runs.
+struct JvmThreadStart {
+    JvmThread& thread;
+    HANDLE running;
+};
+
+DWORD WINAPI jvmThreadMain(void* parameter) {
+    auto* start = static_cast<JvmThreadStart*>(parameter);
+    JvmThread& thread = start->thread;
+    SetEvent(start->running);  // start is the starter's, gone once it has seen this
+    return runJvmThread(thread);
 }
 
 }  // namespace
@@ -118,18 +124,25 @@ DWORD defaultThreadStackSize(const JvmHost& host) {
     return args.javaStackSize > 0 ? static_cast<DWORD>(args.javaStackSize) : 0;
 }
 
-DWORD runJvm(JvmHost& host, const JvmRun& run) {
+void startJvm(JvmHost& host, const JvmRun& run, JvmThread& jvm) {
+    jvm.host = &host;
+    jvm.run = &run;
     DWORD stackSize = run.threadStackSize ? run.threadStackSize : defaultThreadStackSize(host);
-    // The exception dialog would otherwise be the first window, on the JVM thread.
-    if (run.main.showExceptionDialog) loadSystemLibraries(kDisplayLibraries);
-    JvmThread parameter{host, run};
+    UniqueHandle running(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    if (!running) return;
+    JvmThreadStart start{jvm, running.get()};
     // The size is the thread's reservation, as -Xss means; 0 takes the executable's default.
-    UniqueHandle thread(
-        CreateThread(nullptr, stackSize, jvmThreadMain, &parameter, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
-    if (!thread) return jvmThreadMain(&parameter);
-    WaitForSingleObject(thread.get(), INFINITE);
+    jvm.thread.reset(
+        CreateThread(nullptr, stackSize, jvmThreadMain, &start, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    HANDLE either[] = {running.get(), jvm.thread.get()};
+    if (jvm.thread) WaitForMultipleObjects(2, either, FALSE, INFINITE);
+}
+
+DWORD waitForJvm(JvmThread& jvm) {
+    if (!jvm.thread) return runJvmThread(jvm);
+    WaitForSingleObject(jvm.thread.get(), INFINITE);
     DWORD exitCode = 1;
-    GetExitCodeThread(thread.get(), &exitCode);
+    GetExitCodeThread(jvm.thread.get(), &exitCode);
     return exitCode;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/util/owned_resource.h"
 #include "jvm/main_invocation.h"
 
 // Receiver of the VM's "exit" and "abort" hooks; nothing installs one, so both hooks do nothing.
@@ -67,10 +68,21 @@ struct JDK1_1InitArgs {
     jint debugPort;
 };
 
+// The JVM thread of a run: it creates the VM and runs main while the thread that started it goes on.
+struct JvmThread {
+    JvmHost* host = nullptr;
+    const JvmRun* run = nullptr;
+    UniqueHandle thread;  // none when no thread could be made: waitForJvm runs it itself
+};
+
 // Loads the library at path and resolves both entry points; shows 222 or 202/212 on failure.
 bool loadJvmLibrary(const std::string& path, JvmHost& host);
-// Creates the VM and runs main on the JVM thread; 0 on success.
-DWORD runJvm(JvmHost& host, const JvmRun& run);
+// Starts the JVM thread for run, with the stack size run asks for, and returns once the thread
+// runs: its start-up needs the loader, which a library loading on another thread afterwards would
+// hold for as long as its own start-up takes.
+void startJvm(JvmHost& host, const JvmRun& run, JvmThread& jvm);
+// Waits for the end of the JVM thread; 0 when main ran.
+DWORD waitForJvm(JvmThread& jvm);
 // The library's default Java thread stack size; 0 when it names none.
 DWORD defaultThreadStackSize(const JvmHost& host);
 

@@ -7,6 +7,8 @@
 namespace {
 
 std::atomic<HWND> ownerWindow{nullptr};
+// Set (manual reset) once the owner is known; none while no splash window was expected.
+std::atomic<HANDLE> ownerKnown{nullptr};
 
 // RT_STRING blocks hold 16 length-prefixed UTF-16 entries each; null when the entry is missing.
 const WCHAR* findStringEntry(HMODULE module, UINT id) {
@@ -70,9 +72,26 @@ std::string formatResourceString(UINT id, ...) {
     return text;
 }
 
-void setMessageOwner(HWND owner) { ownerWindow.store(owner); }
+void setMessageOwner(HWND owner) {
+    ownerWindow.store(owner);
+    if (HANDLE known = ownerKnown.load()) SetEvent(known);
+}
 
-HWND messageOwner() { return ownerWindow.load(); }
+HWND messageOwner() {
+    if (HANDLE known = ownerKnown.load()) WaitForSingleObject(known, INFINITE);
+    return ownerWindow.load();
+}
+
+void expectMessageOwner() {
+    // One event for the process, left to its end: a message may be shown until then.
+    HANDLE known = ownerKnown.load();
+    if (!known) {
+        known = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        ownerKnown.store(known);
+    } else {
+        ResetEvent(known);
+    }
+}
 
 int showMessage(HWND owner, const char* text, const char* caption, UINT type) {
     std::string textBuffer, captionBuffer;

@@ -50,7 +50,13 @@ std::string formatResourceString(UINT id, ...);
 // The owner of every message box: the splash window while it is shown, else none. Set by the splash
 // thread, read by whichever thread shows a message.
 void setMessageOwner(HWND owner);
+// While a splash window is expected, this waits for the splash thread's setMessageOwner: that
+// thread brings up the window system, which a message box on another thread must not do at the
+// same time (Wine's loader can deadlock), and the box is then owned by the splash.
 HWND messageOwner();
+// A splash window is coming: from now on message boxes wait for its thread to set the owner. Called
+// before any thread that may show a message box is started beside the splash.
+void expectMessageOwner();
 
 // text and caption may be string ids (MAKEINTRESOURCEA); a null caption gives the system's.
 int showMessage(HWND owner, const char* text, const char* caption, UINT type);

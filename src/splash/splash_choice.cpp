@@ -15,17 +15,13 @@ std::string findSplashLibrary(const std::string& fileName, const std::string& jv
     return path;
 }
 
-void showSplash(const SplashSettings& settings, const std::string& jvmLibraryPath, NativeSplash& nativeSplash,
-                SplashWindow& splashWindow) {
-    if (settings.image.empty()) return;
-
+bool chooseSplash(const SplashSettings& settings, const std::string& jvmLibraryPath, NativeSplash& nativeSplash) {
+    if (settings.image.empty()) return false;
     // The runtime's library is looked for only when it is preferred.
     std::string library;
     if (settings.preferNative) library = findSplashLibrary("splashscreen.dll", jvmLibraryPath);
-    // Either splash brings up the display on a thread of its own.
-    bool native = !library.empty();
-    loadSystemLibraries(native ? kDisplayLibraries : kSplashLibraries);
-    if (native && startNativeSplash(library, settings.image, nativeSplash)) return;
-    if (native) loadSystemLibraries(kSplashLibraries);
-    startSplashWindow(splashWindow, settings.image, settings.shadow);
+    if (library.empty()) return true;
+    // It brings up the display on a thread of its own.
+    loadSystemLibraries(kDisplayLibraries);
+    return !startNativeSplash(library, settings.image, nativeSplash);
 }

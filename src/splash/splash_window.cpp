@@ -1,5 +1,6 @@
 #include "splash/splash_window.h"
 
+#include "app/util/system_libraries.h"
 #include "app/util/threads.h"
 #include "messages/error_reporter.h"
 #include "splash/splash_picture.h"
@@ -76,11 +77,17 @@ LRESULT SplashScreenWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lP
 
 SplashWindow::~SplashWindow() { closeSplashWindow(*this); }
 
-void startSplashWindow(SplashWindow& splash, const std::string& image, bool shadow) {
+void prepareSplashWindow(SplashWindow& splash, const std::string& image, bool shadow) {
     splash.image = image;
     splash.shadow = shadow;
     splash.window.reset(new SplashScreenWindow);
-    splash.thread.reset(CreateThread(nullptr, 0, splashThreadMain, &splash, 0, &splash.threadId));
+    expectMessageOwner();
+    splash.thread.reset(CreateThread(nullptr, 0, splashThreadMain, &splash, CREATE_SUSPENDED, &splash.threadId));
+    if (!splash.thread) setMessageOwner(nullptr);  // no window is coming
+}
+
+void startSplashWindow(SplashWindow& splash) {
+    if (splash.thread) ResumeThread(splash.thread.get());
 }
 
 HWND createSplashWindow(SplashScreenWindow& window, const std::string& fileName, bool shadow) {
@@ -99,6 +106,9 @@ HWND createSplashWindow(SplashScreenWindow& window, const std::string& fileName,
 
 DWORD WINAPI splashThreadMain(void* parameter) {
     SplashWindow& splash = *static_cast<SplashWindow*>(parameter);
+    // The window system comes up here, beside the VM's creation. Nothing else brings it up
+    // meanwhile: message boxes wait for the owner set below.
+    loadSystemLibraries(kSplashLibraries);
     HWND window = createSplashWindow(*splash.window, splash.image, splash.shadow);
     setMessageOwner(window);
     if (window) {

@@ -30,8 +30,14 @@ struct SplashWindow {
 
 extern const char kSplashWindowClass[];
 
-// Shows image in a window of its own on a new thread; a thread that fails to start leaves no splash.
-void startSplashWindow(SplashWindow& splash, const std::string& image, bool shadow);
+// Makes the window object and the thread that is to show image in it, held before its start, so
+// that a thread started meanwhile finds the splash when it closes it. From now on message boxes
+// wait until the thread has made its window (messages/error_reporter.h). A thread that cannot be
+// made leaves no splash.
+void prepareSplashWindow(SplashWindow& splash, const std::string& image, bool shadow);
+// Lets the prepared thread run: it brings up the window system and shows the picture while the
+// caller goes on. Called once after prepareSplashWindow, before the splash is closed.
+void startSplashWindow(SplashWindow& splash);
 
 // Body of the splash thread; the parameter is the SplashWindow.
 DWORD WINAPI splashThreadMain(void* splash);

@@ -465,13 +465,15 @@ TEST_F(RegistryHosting, HighestRegisteredRuntimeIsLoaded) {
 
 }  // namespace
 
-// ---- the dialog and picture libraries: loaded only for what can show a window beside the VM
+// ---- the dialog and picture libraries: loaded only for what can show a window beside the VM, and for
+// the own splash not before the VM: its thread brings them up while the VM is created
 
 struct LibraryCase {
     const char* name;
     const char* jre;   // lines of section "Java Runtime Environment"
     const char* rest;  // further sections
-    const char* loaded;
+    const char* atLoad;      // when the JVM library is loaded
+    const char* atCreation;  // when JNI_CreateJavaVM is entered; null: either (the splash comes up beside)
 };
 
 class SystemLibrariesAtCreation : public JvmHosting, public ::testing::WithParamInterface<LibraryCase> {};
@@ -484,14 +486,16 @@ TEST_P(SystemLibrariesAtCreation, AreLoadedOnlyWhenAWindowMayShowBesideTheVm) {
     configure(c.jre, rest);
     Outcome outcome = run();
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(stubjvm::value(outcome.log, "system_libraries"), c.loaded);
+    EXPECT_EQ(stubjvm::value(outcome.log, "system_libraries_at_load"), c.atLoad);
+    if (c.atCreation) EXPECT_EQ(stubjvm::value(outcome.log, "system_libraries"), c.atCreation);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SystemLibrariesAtCreation,
-    ::testing::Values(LibraryCase{"PlainStart", "", "", "none"},
-                      LibraryCase{"DrawnSplash", "", "[Display]\r\nSplash Screen=PICTURE\r\n",
-                                  "comctl32.dll ole32.dll oleaut32.dll"},
-                      LibraryCase{"SingleInstance", "", "[Application]\r\nSingle Instance=yes\r\n", "comctl32.dll"},
-                      LibraryCase{"ExceptionDialog", "", "[Application]\r\nFailure Check=Yes\r\n", "comctl32.dll"}),
+    ::testing::Values(LibraryCase{"PlainStart", "", "", "none", "none"},
+                      LibraryCase{"DrawnSplash", "", "[Display]\r\nSplash Screen=PICTURE\r\n", "none", nullptr},
+                      LibraryCase{"SingleInstance", "", "[Application]\r\nSingle Instance=yes\r\n", "comctl32.dll",
+                                  "comctl32.dll"},
+                      LibraryCase{"ExceptionDialog", "", "[Application]\r\nFailure Check=Yes\r\n", "none",
+                                  "comctl32.dll"}),
     [](const ::testing::TestParamInfo<LibraryCase>& info) { return std::string(info.param.name); });

@@ -48,8 +48,10 @@ INSTANTIATE_TEST_SUITE_P(Pictures, OwnSplash,
                                          Placement{"LargerThanScreen", "large.bmp", {-38, -16, 1063, 785}}),
                          [](const testing::TestParamInfo<Placement>& info) { return info.param.name; });
 
+// Also a message shown the moment the VM fails, while the splash is still coming up beside the VM:
+// the box waits for the window.
 TEST(OwnSplash, OwnsTheMessagesShownWhileItExists) {
-    App app(splashSetting("halves.bmp"), "create_delay_ms=1000\nclasses=other/Main\n");
+    App app(splashSetting("halves.bmp"), "classes=other/Main\n");
     uia::Process process = uia::startLauncher(app.exe);
     HWND window = uia::waitForWindow(process.pid(), isSplash);
     ASSERT_NE(window, nullptr);

@@ -858,7 +858,6 @@ JNIEXPORT jint JNICALL JNI_GetDefaultJavaVMInitArgs(void* args) {
 }
 #endif
 
-#ifndef STUB_NO_CREATE
 // The dialog and picture libraries in the process, by base name: a library loaded by full path is
 // not found by GetModuleHandle under the common controls' activation context.
 static std::string loadedSystemLibraries() {
@@ -877,6 +876,8 @@ static std::string loadedSystemLibraries() {
     }
     return found;
 }
+
+#ifndef STUB_NO_CREATE
 
 JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* args) {
     long long startup = sinceProcessStart();
@@ -933,7 +934,9 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void*) {
 #ifndef STUB_NO_DEFAULT_ARGS
         defaultArgs = DefaultArgs{settingInt("stack_size"), settingInt("default_args_result")};
 #endif
-        logLine("loaded " + escape(full));
+        std::string libraries = loadedSystemLibraries();
+        writeLog("loaded " + escape(full) + "\nsystem_libraries_at_load " + (libraries.empty() ? "none" : libraries) +
+                 "\n");
     }
     return TRUE;
 }

@@ -179,7 +179,8 @@ class SplashThread : public testing::TestWithParam<bool> {};
 TEST_P(SplashThread, ShowsTheWindowUntilClosed) {
     UnregisterClassA(kSplashWindowClass, GetModuleHandleA(nullptr));
     SplashWindow splash;
-    startSplashWindow(splash, picture("halves.bmp"), GetParam());
+    prepareSplashWindow(splash, picture("halves.bmp"), GetParam());
+    startSplashWindow(splash);
     ASSERT_TRUE(splash.thread);
 
     uia::waitUntil([&] { return messageOwner() && IsWindowVisible(messageOwner()); });

@@ -1,8 +1,10 @@
 // The Windows libraries that only the dialogs, the link and the splash picture need. They are not
 // imported: their initialisation (the common controls start the display) would make every start pay
-// for it. They are loaded here, from the system folder, on the main thread before any other thread
-// of the launcher that may need them exists: Wine's loader can deadlock when a library's start-up
-// code runs on one thread while another thread brings up the display.
+// for it. They are loaded here, from the system folder, by one thread while no other thread of the
+// launcher may need them: Wine's loader can deadlock when a library's start-up code runs on one
+// thread while another thread brings up the display. That is the main thread before it starts the
+// threads that may show a window, or the own splash's thread, whose window every message box waits
+// for meanwhile (messages/error_reporter.h).
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
@@ -44,8 +46,8 @@ Function libraryEntry(HMODULE library, const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
 }
 
-// Loads the libraries of the given sets that are not loaded yet. Main thread only, before any
-// thread that uses them starts. They stay loaded for the life of the process.
+// Loads the libraries of the given sets that are not loaded yet, on the one thread that may (see
+// above). They stay loaded for the life of the process.
 void loadSystemLibraries(unsigned sets);
 
 const SystemEntries& systemEntries();
