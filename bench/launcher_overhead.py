@@ -16,15 +16,13 @@ Each run starts --pause seconds (default 0.3) after the previous one has ended: 
 tearing the previous process down for a while, and a start that overlaps it takes a random
 10-40 ms longer, which buries a difference of a millisecond or two in noise (--pause 0 shows it).
 Besides the medians and minimums the runs give the median of the per-round ratios."""
-import argparse
 import os
 import shutil
 import statistics
 import subprocess
-import sys
 import time
 
-from wine_timing import dos, last_startup, require
+from wine_timing import dos, last_startup, run_to_end, stand_in_benchmark, summary
 
 INI = ("[Java Runtime Environment]\r\nMain Class=app.Main\r\n"
        "Virtual Machine Parameters=-Xmx50P -Dname=\"a b\"\r\n[Class Path]\r\nClass Path=*.jar\r\n")
@@ -57,24 +55,8 @@ def floor_case(work, floor, stub):
     return "jvm_floor", command, folder, os.path.join(library_folder, "jvm.log")
 
 
-def line(name, values):
-    return (f"  {name:>10}: median {statistics.median(values):7.2f} ms   min {min(values):7.2f}"
-            f"   max {max(values):7.2f}")
-
-
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("build", nargs="?", default=os.path.join(os.path.dirname(__file__), "..", "build"))
-    parser.add_argument("--runs", type=int, default=41)
-    parser.add_argument("--baseline", help="another launcher executable measured in the same runs")
-    parser.add_argument("--pause", type=float, default=0.3, help="seconds between runs")
-    args = parser.parse_args()
-    build = os.path.abspath(args.build)
-    wine = os.path.join(build, "tests", "wine-run.sh")
-    stub = os.path.join(build, "tests", "stub_jvm", "jvm.dll")
-    floor = os.path.join(build, "tests", "programs", "jvm_floor", "jvm_floor.exe")
-    launcher = os.path.join(build, "src", "lxlauncher.exe")
-    require(wine, stub, floor, launcher, args.baseline)
+    args, build, wine, stub, floor, launcher = stand_in_benchmark(runs=41, timeout=60)
 
     work = os.path.join(build, "bench", "launcher_overhead")
     shutil.rmtree(work, ignore_errors=True)
@@ -82,8 +64,7 @@ def main():
     if args.baseline:
         cases.append(launcher_case(work, "baseline", args.baseline, stub))
 
-    subprocess.run([wine, "--setup"], check=True)
-    quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run([wine, "--setup"], check=True, timeout=300)
     print(f"{args.runs} interleaved runs of each, ms from process creation to JNI_CreateJavaVM")
     for mode, extra in (("with a display", {}), ("without a display", {"LX_NO_DISPLAY": "1"})):
         env = dict(os.environ, **extra)
@@ -91,13 +72,12 @@ def main():
         for round_index in range(args.runs + 1):
             for name, command, cwd, log in cases:
                 time.sleep(args.pause)
-                if subprocess.run([wine] + command, cwd=cwd, env=env, **quiet).returncode != 0:
-                    sys.exit(f"{name} failed ({mode})")
+                run_to_end([wine] + command, args.timeout, cwd=cwd, env=env)
                 if round_index > 0:  # the first round warms the prefix and the file cache
                     times[name].append(last_startup(log))
         print(mode + ":")
         for name, values in times.items():
-            print(line(name, values))
+            print(summary(name, values))
         base = times["jvm_floor"]
         for name, values in times.items():
             if name == "jvm_floor":

@@ -1,25 +1,25 @@
 #!/usr/bin/env python3
 """Start-up time of the sample application with the real 64-bit VM (the bridge runtime), from
-process creation to the first line its main prints, through the 64-bit launcher (Sample64.exe) and
-through the 64-bit minimal host program that only loads the same jvm.dll, creates the VM and calls
-the same main (the floor).
+process creation to the first line its main prints: through the 64-bit launcher (Sample64.exe,
+which shows the sample's splash picture), through the same launcher with -nosplash, and through the
+64-bit minimal host program that only loads the same jvm.dll, creates the VM with the same options
+and calls the same main with the same arguments in the same working directory (the floor).
 
-    python3 bench/real_jvm_startup.py [BUILD_DIR] [--runs N]
+    python3 bench/real_jvm_startup.py [BUILD_DIR] [--runs N] [--timeout SECONDS]
 
-Both programs run alternately in the same Wine prefix and display; the result is the median of
-each and the median of the per-pair ratios launcher / floor."""
+All three are started the same way, by a 64-bit parent program (tests/programs/direct_start), and
+timed from its CreateProcess to the line on the program's output. They run interleaved in
+the same Wine prefix and display, after one warming round. The result: the median of each, and the
+medians of the per-round ratios splash / floor, no splash / floor and splash / no splash (what the
+splash costs on the way to main). A run that fails or outlasts --timeout seconds ends the
+benchmark."""
 import argparse
 import os
 import statistics
 import subprocess
 import sys
 
-from wine_timing import dos, time_to_line
-
-
-def time_to_main(command):
-    """Seconds from process creation to the sample's first line."""
-    return time_to_line(command, b"Sample started")
+from wine_timing import direct_parent, dos, require, time_to_line
 
 
 def main():
@@ -27,33 +27,43 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build", nargs="?", default=os.path.join(here, "..", "build"))
     ap.add_argument("--runs", type=int, default=15)
+    ap.add_argument("--timeout", type=float, default=120, help="seconds a single run may take")
     args = ap.parse_args()
 
-    run = os.path.join(args.build, "tests", "wine-run.sh")
-    sample = os.path.join(args.build, "sample", "Sample")
-    floor = os.path.join(args.build, "x64", "tests", "programs", "jvm_floor", "jvm_floor.exe")
+    build = os.path.abspath(args.build)
+    run = os.path.join(build, "tests", "wine-run.sh")
+    sample = os.path.join(build, "sample", "Sample")
+    floor = os.path.join(build, "x64", "tests", "programs", "jvm_floor", "jvm_floor.exe")
+    parent = direct_parent(build)
+    require(run, floor, parent, os.path.join(sample, "Sample64.exe"))
     # The floor gets what the launcher gives the VM: the same jars, heap size and arguments
-    # (Sample.ini's "Cmd" words included).
+    # (Sample.ini's "Cmd" words included), in the folder "Override WorkingDir" makes current.
     arguments = ["bench", "--from-ini", "two words"]
     class_path = ";".join(dos(os.path.join(sample, "lib", j)) for j in ("sample.jar", "sample-text.jar"))
-    launcher_cmd = [run, os.path.join(sample, "Sample64.exe"), "bench"]
-    floor_cmd = [run, floor, dos(os.path.join(sample, "jre", "bin", "server", "jvm.dll")),
-                 "com.example.sample.SampleApp", "-J-Djava.class.path=" + class_path, "-J-Xmx256m"] + arguments
+    cases = [
+        ("splash", [dos(os.path.join(sample, "Sample64.exe")), "bench"]),
+        ("no splash", [dos(os.path.join(sample, "Sample64.exe")), "bench", "-nosplash"]),
+        ("floor", [dos(floor), dos(os.path.join(sample, "jre", "bin", "server", "jvm.dll")),
+                   "com.example.sample.SampleApp", "-J-Djava.class.path=" + class_path, "-J-Xmx256m"] + arguments),
+    ]
 
-    subprocess.run([run, "--setup"], check=True)
-    time_to_main(launcher_cmd)  # warm the file cache for both
-    time_to_main(floor_cmd)
-    launcher, floor_times = [], []
-    for _ in range(args.runs):
-        launcher.append(time_to_main(launcher_cmd))
-        floor_times.append(time_to_main(floor_cmd))
-    ratios = [l / f for l, f in zip(launcher, floor_times)]
-    print("runs: %d each, alternating" % args.runs)
-    print("launcher to main: median %.1f ms (min %.1f, max %.1f)" %
-          (1000 * statistics.median(launcher), 1000 * min(launcher), 1000 * max(launcher)))
-    print("floor to main:    median %.1f ms (min %.1f, max %.1f)" %
-          (1000 * statistics.median(floor_times), 1000 * min(floor_times), 1000 * max(floor_times)))
-    print("ratio launcher/floor: median %.3f" % statistics.median(ratios))
+    subprocess.run([run, "--setup"], check=True, timeout=300)
+    times = {name: [] for name, _ in cases}
+    for round_index in range(args.runs + 1):
+        for name, command in cases:
+            value = 1000 * time_to_line([run, parent] + command, b"Sample started", cwd=sample, timeout=args.timeout,
+                                        after=b"starting")
+            if round_index > 0:  # the first round warms the file cache
+                times[name].append(value)
+    print("runs: %d each, interleaved; ms from process creation to the sample's main" % args.runs)
+    for name, values in times.items():
+        print("%10s: median %7.1f ms (min %7.1f, max %7.1f)" %
+              (name, statistics.median(values), min(values), max(values)))
+    for first, second in (("splash", "floor"), ("no splash", "floor"), ("splash", "no splash")):
+        ratios = [a / b for a, b in zip(times[first], times[second])]
+        print("ratio %s / %s: per round median %.3f, of medians %.3f" %
+              (first, second, statistics.median(ratios),
+               statistics.median(times[first]) / statistics.median(times[second])))
     return 0
 
 

@@ -1,7 +1,7 @@
-// Times the registry search of the runtime resolution in this Wine prefix: with 20 runtimes
-// registered the way today's installers register them, and with none.
+// Times the registry search of the runtime resolution in this Wine prefix: with none, with n and with
+// 10n runtimes registered the way today's installers register them.
 //
-//   runtime_search_driver.exe WORK_FOLDER RUNS
+//   runtime_search_driver.exe WORK_FOLDER RUNS [N]   (N: 20 when not given)
 //
 // WORK_FOLDER (a DOS path ending in a backslash, on C: like real installs) receives the runtime
 // homes. The folders and the registry keys written are removed again at the end.
@@ -27,7 +27,7 @@ struct Install {
     const char* value;
 };
 
-// Five layouts, four feature versions each.
+// Five layouts; the runtimes take them by turns, each with a feature version of its own.
 const Install kInstalls[] = {
     {HKEY_LOCAL_MACHINE, "SOFTWARE\\JavaSoft\\JDK\\%d.0.2", "JavaHome"},
     {HKEY_LOCAL_MACHINE, "SOFTWARE\\Eclipse Adoptium\\JDK\\%d.0.14.7\\hotspot\\MSI", "Path"},
@@ -35,7 +35,8 @@ const Install kInstalls[] = {
     {HKEY_LOCAL_MACHINE, "SOFTWARE\\Azul Systems\\Zulu\\zulu-%d", "InstallationPath"},
     {HKEY_CURRENT_USER, "SOFTWARE\\Eclipse Adoptium\\JRE\\%d.0.14.7\\hotspot\\MSI", "Path"},
 };
-const int kFeatures[] = {11, 17, 21, 25};
+const int kFirstFeature = 11;
+const int kLayouts = sizeof kInstalls / sizeof kInstalls[0];
 
 bool writeFile(const std::string& path, const std::string& text) {
     UniqueFile file(
@@ -69,34 +70,34 @@ void clearRegistry() {
 void removeHomes(const std::string& work, int count) {
     for (int i = 0; i < count; ++i) {
         char folder[32];
-        wsprintfA(folder, "rt%02d\\", i);
+        wsprintfA(folder, "rt%03d\\", i);
         for (const char* file : kHomeFiles) DeleteFileA((work + folder + file).c_str());
         for (const char* sub : kHomeFolders) RemoveDirectoryA((work + folder + sub).c_str());
     }
     RemoveDirectoryA(work.c_str());
 }
 
-int registerRuntimes(const std::string& work) {
+// Registers count runtimes (after clearing the registry); false when one could not be made.
+bool registerRuntimes(const std::string& work, int count) {
+    clearRegistry();
     CreateDirectoryA(work.c_str(), nullptr);
-    int count = 0;
-    for (const Install& install : kInstalls) {
-        for (int feature : kFeatures) {
-            char key[200];
-            wsprintfA(key, install.keyPattern, feature);
-            char folder[32];
-            wsprintfA(folder, "rt%02d\\", count);
-            std::string home = work + folder;
-            if (!makeHome(home, feature)) return -1;
-            UniqueKey handle;
-            if (RegCreateKeyExA(install.hive, key, 0, nullptr, 0, KEY_WRITE | KEY_WOW64_32KEY, nullptr,
-                                handle.put(), nullptr) != ERROR_SUCCESS)
-                return -1;
-            RegSetValueExA(handle.get(), install.value, 0, REG_SZ, reinterpret_cast<const BYTE*>(home.c_str()),
-                           DWORD(home.size() + 1));
-            ++count;
-        }
+    for (int i = 0; i < count; ++i) {
+        const Install& install = kInstalls[i % kLayouts];
+        int feature = kFirstFeature + i / kLayouts;
+        char key[200];
+        wsprintfA(key, install.keyPattern, feature);
+        char folder[32];
+        wsprintfA(folder, "rt%03d\\", i);
+        std::string home = work + folder;
+        if (!makeHome(home, feature)) return false;
+        UniqueKey handle;
+        if (RegCreateKeyExA(install.hive, key, 0, nullptr, 0, KEY_WRITE | KEY_WOW64_32KEY, nullptr, handle.put(),
+                            nullptr) != ERROR_SUCCESS)
+            return false;
+        RegSetValueExA(handle.get(), install.value, 0, REG_SZ, reinterpret_cast<const BYTE*>(home.c_str()),
+                       DWORD(home.size() + 1));
     }
-    return count;
+    return true;
 }
 
 struct Timing {
@@ -123,41 +124,55 @@ Timing timeSearch(bool modern, int runs, size_t& found) {
     return {times[times.size() / 2], times.front()};
 }
 
+void line(const char* what, const Timing& timing, size_t found) {
+    std::printf("%-34s median %9.1f us  min %9.1f us  (%u candidates)\n", what, timing.median, timing.minimum,
+                unsigned(found));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: runtime_search_driver WORK_FOLDER RUNS\n");
+        std::fprintf(stderr, "usage: runtime_search_driver WORK_FOLDER RUNS [N]\n");
         return 2;
     }
     std::string work = argv[1];
     int runs = std::max(1, std::atoi(argv[2]));
-    // The tests of this prefix hold the runtime keys under this mutex.
-    UniqueHeldMutex held;
-    if (HANDLE mutex = CreateMutexA(nullptr, FALSE, "lxlauncher-tests-java-registry")) {
-        WaitForSingleObject(mutex, INFINITE);
-        held.reset(mutex);
-    }
+    int n = argc > 3 ? std::max(1, std::atoi(argv[3])) : 20;
     SetEnvironmentVariableA("JAVA_HOME", nullptr);
 
     clearRegistry();
     size_t found = 0;
     Timing legacy = timeSearch(false, runs, found);
-    std::printf("empty registry, Modern Runtimes=No: median %9.1f us  min %9.1f us\n", legacy.median, legacy.minimum);
+    line("empty registry, Modern Runtimes=No:", legacy, found);
     Timing empty = timeSearch(true, runs, found);
-    std::printf("empty registry:                     median %9.1f us  min %9.1f us  (%u candidates)\n", empty.median,
-                empty.minimum, unsigned(found));
-    int registered = registerRuntimes(work);
-    Timing full = registered > 0 ? timeSearch(true, runs, found) : Timing{0, 0};
+    line("empty registry:", empty, found);
+    Timing few = {0, 0}, many = {0, 0};
+    bool registered = registerRuntimes(work, n);
+    if (registered) {
+        few = timeSearch(true, runs, found);
+        char what[64];
+        wsprintfA(what, "%d registered runtimes:", n);
+        line(what, few, found);
+    }
+    registered = registered && registerRuntimes(work, 10 * n);
+    if (registered) {
+        many = timeSearch(true, runs, found);
+        char what[64];
+        wsprintfA(what, "%d registered runtimes:", 10 * n);
+        line(what, many, found);
+    }
     clearRegistry();
-    removeHomes(work, sizeof kInstalls / sizeof kInstalls[0] * sizeof kFeatures / sizeof kFeatures[0]);
-    if (registered <= 0) {
+    removeHomes(work, 10 * n);
+    if (!registered) {
         std::fprintf(stderr, "could not register the runtimes\n");
         return 1;
     }
-    std::printf("%d registered runtimes:            median %9.1f us  min %9.1f us  (%u candidates)\n", registered,
-                full.median, full.minimum, unsigned(found));
-    std::printf("ratio registered/empty: median %.1f, min %.1f\n", full.median / empty.median,
-                full.minimum / empty.minimum);
+    std::printf("per registered runtime: n %.3f ms, 10n %.3f ms, from n to 10n %.3f ms (medians; minimums %.3f, "
+                "%.3f, %.3f)\n",
+                (few.median - empty.median) / n / 1000, (many.median - empty.median) / (10 * n) / 1000,
+                (many.median - few.median) / (9 * n) / 1000, (few.minimum - empty.minimum) / n / 1000,
+                (many.minimum - empty.minimum) / (10 * n) / 1000, (many.minimum - few.minimum) / (9 * n) / 1000);
+    std::printf("ratio 10n/n: median %.2f, min %.2f\n", many.median / few.median, many.minimum / few.minimum);
     return 0;
 }

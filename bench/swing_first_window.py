@@ -8,7 +8,8 @@ shows here, where the window is the end point.
     python3 bench/swing_first_window.py [BUILD_DIR] [--runs N] [--baseline OTHER_LAUNCHER.exe]
 
 The programs run interleaved in the build tree's Wine prefix and display; --baseline adds another
-launcher executable (for example the one before a change) to the same runs."""
+launcher executable (for example the one before a change) to the same runs. A run that fails or
+outlasts --timeout seconds ends the benchmark."""
 import argparse
 import os
 import shutil
@@ -22,9 +23,9 @@ INI = ("[Java Runtime Environment]\r\nMain Class=lx.swing.FirstWindow\r\n"
        "Virtual Machine Parameters=-Xmx256m\r\n[Class Path]\r\nClass Path=lib\\*.jar\r\n")
 
 
-def time_to_window(command, cwd):
+def time_to_window(command, cwd, timeout):
     """Milliseconds from starting the command to the marker line on its standard output."""
-    return time_to_line(command, MARKER, cwd) * 1000.0
+    return time_to_line(command, MARKER, cwd, timeout) * 1000.0
 
 
 def application(work, name, exe, runtime, jar):
@@ -45,6 +46,7 @@ def main():
     parser.add_argument("build", nargs="?", default=os.path.join(here, "..", "build"))
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--baseline", help="another launcher executable measured in the same runs")
+    parser.add_argument("--timeout", type=float, default=120, help="seconds a single run may take")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     wine = os.path.join(build, "tests", "wine-run.sh")
@@ -67,11 +69,11 @@ def main():
         folder = application(work, "baseline", args.baseline, runtime, jar)
         cases.append(("baseline", [wine, os.path.join(folder, "app.exe")], folder))
 
-    subprocess.run([wine, "--setup"], check=True)
+    subprocess.run([wine, "--setup"], check=True, timeout=300)
     times = {name: [] for name, _, _ in cases}
     for round_index in range(args.runs + 1):
         for name, command, cwd in cases:
-            value = time_to_window(command, cwd)
+            value = time_to_window(command, cwd, args.timeout)
             if round_index > 0:  # the first round warms the prefix and the file cache
                 times[name].append(value)
     print(f"{args.runs} interleaved runs of each, ms from process start to the first Swing window")

@@ -1,6 +1,7 @@
 """For the benchmarks: a small Windows driver compiled against the build's lxcore and run in the
 build tree's Wine prefix."""
 import os
+import shutil
 import subprocess
 import sys
 
@@ -32,13 +33,30 @@ def compile_driver(build, source, output):
                     "-loleaut32", "-luuid", "-lgdi32", "-luser32", "-ladvapi32"], check=True)
 
 
-def run_driver(build, driver, arguments):
-    """Runs the driver in the prefix, passes its output on and ends with its exit code."""
+def run_driver(build, driver, arguments, timeout=600):
+    """Runs the driver in the prefix, passes its output on and ends with its exit code; a driver
+    still running after timeout seconds is stopped and the benchmark fails."""
     wine = os.path.join(build, "tests", "wine-run.sh")
     if not os.path.exists(wine):
         sys.exit(f"missing {wine}: build the tree first")
-    subprocess.run([wine, "--setup"], check=True)
-    result = subprocess.run([wine, driver] + arguments, stdin=subprocess.DEVNULL, capture_output=True, text=True)
+    subprocess.run([wine, "--setup"], check=True, timeout=300)
+    try:
+        result = subprocess.run([wine, driver] + arguments, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                timeout=timeout)
+    except subprocess.TimeoutExpired as expired:
+        sys.stdout.write(expired.stdout.decode() if isinstance(expired.stdout, bytes) else (expired.stdout or ""))
+        sys.exit(f"benchmark failed: {os.path.basename(driver)} still running after {timeout:.0f} s")
     sys.stdout.write(result.stdout)
     sys.stderr.write(result.stderr)
-    sys.exit(result.returncode)
+    if result.returncode != 0:
+        sys.exit(f"benchmark failed: {os.path.basename(driver)} ended with {result.returncode}")
+
+
+def driver_benchmark(build, source, name, arguments, timeout):
+    """Compiles bench/<source> into a fresh bench/<name> folder of the build and runs it there."""
+    work = os.path.join(build, "bench", name)
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    driver = os.path.join(work, os.path.splitext(source)[0] + ".exe")
+    compile_driver(build, source, driver)
+    run_driver(build, driver, arguments, timeout)

@@ -1,12 +1,15 @@
 // The smallest Windows host of a JVM library: load it, create the VM on a thread of its
 // own, call the main class's static main, leave the VM and destroy it. The floor against
 // which the launcher's start-up is measured.
-//   jvm_floor.exe JVM_DLL MAIN_CLASS [-J<vm option>...] [program arguments...]
+//   jvm_floor.exe JVM_DLL MAIN_CLASS [-C<folder>\<pattern>] [-J<vm option>...] [program arguments...]
+// -C lists the folder's matches of the pattern (FindFirstFileA) into "-Djava.class.path=", the
+// first option: the work of a wildcard class path and no more.
 #include <windows.h>
 
 #include <jni.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -64,7 +67,7 @@ DWORD WINAPI runMain(void* parameter) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: jvm_floor JVM_DLL MAIN_CLASS [-J<vm option>...] [arguments...]\n");
+        std::fprintf(stderr, "usage: jvm_floor JVM_DLL MAIN_CLASS [-C<pattern>] [-J<vm option>...] [arguments...]\n");
         return 2;
     }
     HMODULE library = LoadLibraryA(argv[1]);
@@ -82,6 +85,23 @@ int main(int argc, char** argv) {
     for (char& c : host.mainClass)
         if (c == '.') c = '/';
     int i = 3;
+    if (i < argc && argv[i][0] == '-' && argv[i][1] == 'C') {
+        const char* pattern = argv[i++] + 2;
+        const char* name = std::strrchr(pattern, '\\');
+        std::string folder(pattern, name ? name + 1 : pattern);
+        std::string classPath = "-Djava.class.path=";
+        WIN32_FIND_DATAA match;
+        HANDLE search = FindFirstFileA(pattern, &match);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                classPath += folder;
+                classPath += match.cFileName;
+                classPath += ';';
+            } while (FindNextFileA(search, &match));
+            FindClose(search);
+        }
+        host.options.push_back(classPath);
+    }
     for (; i < argc && argv[i][0] == '-' && argv[i][1] == 'J'; ++i) host.options.push_back(argv[i] + 2);
     for (; i < argc; ++i) host.arguments.push_back(argv[i]);
 
