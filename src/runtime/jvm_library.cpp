@@ -42,14 +42,16 @@ bool readPeMachine(HANDLE file, WORD& machine) {
 
 }  // namespace
 
-std::string locateJvmLibrary(const std::string& home, JvmType type, bool* serverVm) {
+std::string locateJvmLibrary(const std::string& home, JvmType type, bool* serverVm, bool olderVms) {
     struct Library {
         const char* path;
         bool server;
+        bool older;  // only in runtimes before 1.5
     };
     static const Library kLibraries[] = {
-        {"bin\\client\\jvm.dll", false}, {"bin\\classic\\jvm.dll", false}, {"bin\\hotspot\\jvm.dll", false},
-        {kServerLibrary, true},          {"bin\\jrockit\\jvm.dll", false},
+        {"bin\\client\\jvm.dll", false, false}, {"bin\\classic\\jvm.dll", false, true},
+        {"bin\\hotspot\\jvm.dll", false, true}, {kServerLibrary, true, false},
+        {"bin\\jrockit\\jvm.dll", false, false},
     };
     if (serverVm) *serverVm = false;
     if (home.empty()) return std::string();
@@ -63,6 +65,7 @@ std::string locateJvmLibrary(const std::string& home, JvmType type, bool* server
         if (type == JvmType::Server) return std::string();
     }
     for (const Library& library : kLibraries) {
+        if (library.older && !olderVms) continue;
         std::string path = home + library.path;
         if (entryExists(path)) {
             if (serverVm) *serverVm = library.server;

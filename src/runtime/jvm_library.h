@@ -5,8 +5,10 @@
 #include "runtime/selection_policy.h"
 
 // The first JVM library under home (ending in a backslash) in the order for type; empty when none.
-// serverVm tells whether it is the "bin\server" one.
-std::string locateJvmLibrary(const std::string& home, JvmType type, bool* serverVm = nullptr);
+// serverVm tells whether it is the "bin\server" one. Without olderVms the folders that only
+// runtimes before 1.5 have (classic, hotspot) are passed over: a runtime with a release file has
+// none, and each folder not there costs a look through bin\.
+std::string locateJvmLibrary(const std::string& home, JvmType type, bool* serverVm = nullptr, bool olderVms = true);
 
 // The launcher's folder (ending in a backslash) or its "jre\" subfolder when it holds a runtime
 // ("bin\java.dll").

@@ -119,10 +119,10 @@ Refusal considerFolder(ModernSearch& search, const std::string& folder, const Or
 
     // A JDK 9 or later holds its VMs in its own bin folder, an older JDK in its "jre\" folder.
     candidate.home = home;
-    std::string library = locateJvmLibrary(home, policy.jvmType, &candidate.serverVm);
+    std::string library = locateJvmLibrary(home, policy.jvmType, &candidate.serverVm, !release.present);
     if (library.empty() && entryExists(home + "jre")) {
         candidate.home = home + "jre\\";
-        library = locateJvmLibrary(candidate.home, policy.jvmType, &candidate.serverVm);
+        library = locateJvmLibrary(candidate.home, policy.jvmType, &candidate.serverVm, !release.present);
     }
     if (library.empty()) return Refusal::NoJvmLibrary;
     if (origin.testMachine && isForeignJvmLibrary(library) != search.otherArchitecture)

@@ -72,9 +72,15 @@ ReleaseInfo readReleaseFile(const std::string& home) {
         info.homeMissing = GetLastError() == ERROR_PATH_NOT_FOUND;
         return info;
     }
-    std::string text(kMaxReleaseSize, '\0');
+    // Read in pieces of a size most release files fit in whole.
+    std::string text;
+    char piece[4096];
     DWORD read = 0;
-    if (!ReadFile(file.get(), &text[0], kMaxReleaseSize, &read, nullptr)) return ReleaseInfo();
-    text.resize(read);
-    return parseReleaseFile(text);
+    do {
+        if (!ReadFile(file.get(), piece, sizeof piece, &read, nullptr)) return ReleaseInfo();
+        text.append(piece, read);
+    } while (read == sizeof piece && text.size() < kMaxReleaseSize);
+    ReleaseInfo info = parseReleaseFile(text.substr(0, kMaxReleaseSize));
+    info.present = true;
+    return info;
 }

@@ -8,6 +8,7 @@ struct ReleaseInfo {
     bool versioned = false;  // JAVA_VERSION held a version such as "17.0.14", "1.8.0_412" or "21"
     JavaVersion version;     // parsed with fill 0
     bool openJ9 = false;     // IMPLEMENTOR="Eclipse OpenJ9" or JVM_VARIANT="OpenJ9" (any case)
+    bool present = false;      // the file was read
     bool homeMissing = false;  // not even the folder of the file exists
 };
 

@@ -27,13 +27,22 @@ bool hasCharacterType(const char* p, WORD flag) {
     return GetStringTypeExA(GetThreadLocale(), CT_CTYPE1, p, 1, &type) && (type & flag);
 }
 
+namespace {
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// text begins with word, ASCII letters in either case; a byte of a double-byte character matches none.
+bool beginsWithAnyCase(const char* text, const char* word) {
+    for (; *word; ++text, ++word)
+        if (lowerAscii(*text) != lowerAscii(*word)) return false;
+    return true;
+}
+
+}  // namespace
+
 bool containsAnyCase(const char* text, const char* word) {
-    int length = lstrlenA(word);
-    int left = lstrlenA(text);
-    for (const char* p = text; left - static_cast<int>(p - text) >= length; p = nextCharacter(p)) {
-        if (CompareStringA(GetThreadLocale(), NORM_IGNORECASE, p, length, word, length) == CSTR_EQUAL) return true;
-        if (!*p) break;
-    }
+    for (const char* p = text; *p; p = nextCharacter(p))
+        if (beginsWithAnyCase(p, word)) return true;
     return false;
 }
 

@@ -21,7 +21,8 @@ const char* findCharacter(const char* text, char c);
 // a double-byte character has none of them.
 bool hasCharacterType(const char* p, WORD flag);
 
-// word occurs in text at a character boundary, letters compared without regard to case.
+// word (ASCII) occurs in text at a character boundary, its letters compared without regard to case.
+// No locale's comparison: a name is searched in a folder or key path at every character.
 bool containsAnyCase(const char* text, const char* word);
 
 // text begins with prefix (byte for byte).
