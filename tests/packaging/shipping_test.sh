@@ -5,6 +5,7 @@
 #   shipping_test.sh check DIST NAME PRODUCT   DIST holds NAME.exe (x86), NAME64.exe (x64), each
 #                                              with PRODUCT in its version information, and an INI
 #                                              for each that names the other as its pair
+#   shipping_test.sh compare DIST_A DIST_B     the launchers of two builds are byte-identical
 set -eu
 case "$1" in
 build)
@@ -49,6 +50,13 @@ PY
     done
     exit $status
     ;;
+compare)
+    status=0
+    for exe in "$2"/*.exe; do
+        cmp "$exe" "$3/${exe##*/}" || status=1
+    done
+    exit $status
+    ;;
 esac
-echo "usage: shipping_test.sh build|check ..." >&2
+echo "usage: shipping_test.sh build|check|compare ..." >&2
 exit 2
