@@ -1,23 +1,29 @@
 #!/bin/sh
 # The vendor's way to the branded pair, as the README gives it ("Shipping it under your own name"):
-#   shipping_test.sh build SOURCE_DIR TREE     configure TREE with the README's options, tests off,
-#                                              and run the one command that leaves TREE/dist
-#   shipping_test.sh check DIST NAME PRODUCT   DIST holds NAME.exe (x86), NAME64.exe (x64), each
-#                                              with PRODUCT in its version information, and an INI
-#                                              for each that names the other as its pair
-#   shipping_test.sh compare DIST_A DIST_B     the launchers of two builds are byte-identical
+#   shipping_test.sh build SOURCE_DIR TREE [OPTION...]
+#                              configure TREE with the options (default: the README's), tests off,
+#                              and run the one command that leaves TREE/dist
+#   shipping_test.sh check DIST NAME PRODUCT
+#                              DIST holds NAME.exe (x86), NAME64.exe (x64), each with PRODUCT in its
+#                              version information, and an INI for each that names the other as its pair
+#   shipping_test.sh compare FILE OTHER [FILE OTHER...]
+#                              each pair of files is byte-identical
 set -eu
 case "$1" in
 build)
     src=$2 tree=$3
+    shift 3
     rm -rf "$tree"
     mkdir -p "$tree"
-    python3 "$src/tests/programs/branded_launcher/make_icon.py" "$tree/acme.ico"
-    cmake -S "$src" -B "$tree" -DLX_BUILD_TESTS=OFF -DLX_LAUNCHER_NAME=AcmeStudio \
-          -DLX_ICON_FILE="$tree/acme.ico" -DLX_PRODUCT_NAME="Acme Studio" \
-          -DLX_FILE_DESCRIPTION="Acme Studio" -DLX_COMPANY_NAME="Acme Ltd." \
-          -DLX_LEGAL_COPYRIGHT="© 2026 Acme Ltd." -DLX_FILE_VERSION=3.1.0.0 -DLX_PRODUCT_VERSION=3.1 \
-          >"$tree/configure.log" 2>&1 || { cat "$tree/configure.log"; exit 1; }
+    if [ $# -eq 0 ]; then
+        python3 "$src/tests/programs/branded_launcher/make_icon.py" "$tree/acme.ico"
+        set -- -DLX_LAUNCHER_NAME=AcmeStudio \
+               -DLX_ICON_FILE="$tree/acme.ico" -DLX_PRODUCT_NAME="Acme Studio" \
+               -DLX_FILE_DESCRIPTION="Acme Studio" -DLX_COMPANY_NAME="Acme Ltd." \
+               -DLX_LEGAL_COPYRIGHT="© 2026 Acme Ltd." -DLX_FILE_VERSION=3.1.0.0 -DLX_PRODUCT_VERSION=3.1
+    fi
+    cmake -S "$src" -B "$tree" -DLX_BUILD_TESTS=OFF "$@" >"$tree/configure.log" 2>&1 ||
+        { cat "$tree/configure.log"; exit 1; }
     cmake --build "$tree" --target install -j "$(nproc)" >"$tree/build.log" 2>&1 || { cat "$tree/build.log"; exit 1; }
     exit 0
     ;;
@@ -51,9 +57,11 @@ PY
     exit $status
     ;;
 compare)
+    shift
     status=0
-    for exe in "$2"/*.exe; do
-        cmp "$exe" "$3/${exe##*/}" || status=1
+    while [ $# -ge 2 ]; do
+        cmp "$1" "$2" || status=1
+        shift 2
     done
     exit $status
     ;;
