@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/launcher.h"
-#include "app/owned_resource.h"
+#include "app/util/owned_resource.h"
 #include "runtime/runtime_resolution.h"
 #include "runtime/selection_policy.h"
 
@@ -111,12 +110,11 @@ Timing timeSearch(bool modern, int runs, size_t& found) {
     QueryPerformanceFrequency(&frequency);
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
-        Launcher launcher;
-        applySelectionPolicy(launcher, SelectionPolicyTexts());
-        launcher.modernRuntimes = modern;
+        JvmSelectionPolicy policy = parseSelectionPolicy(SelectionPolicyTexts());
+        policy.modernRuntimes = modern;
         LARGE_INTEGER start, end;
         QueryPerformanceCounter(&start);
-        std::vector<JreCandidate> list = searchRegistry(launcher, false);
+        std::vector<JreCandidate> list = searchRegistry(policy, false);
         QueryPerformanceCounter(&end);
         found = list.size();
         times.push_back(double(end.QuadPart - start.QuadPart) * 1e6 / double(frequency.QuadPart));

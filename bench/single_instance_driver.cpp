@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/owned_resource.h"
+#include "app/util/owned_resource.h"
 #include "single_instance/single_instance.h"
 
 namespace {

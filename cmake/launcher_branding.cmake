@@ -4,7 +4,7 @@
 
 set(LX_LAUNCHER_NAME "lxlauncher" CACHE STRING
     "Shipped file name of the launcher, without .exe (other launchers add their suffix to it)")
-set(LX_ICON_FILE "" CACHE FILEPATH "Icon file to embed (empty: the generated lxlauncher icon)")
+set(LX_ICON_FILE "" CACHE FILEPATH "Icon file to embed (empty: the lxlauncher icon)")
 set(LX_FILE_DESCRIPTION "Java application launcher" CACHE STRING "Version information: FileDescription")
 set(LX_PRODUCT_NAME "lxlauncher" CACHE STRING "Version information: ProductName")
 set(LX_COMPANY_NAME "The lxlauncher developers" CACHE STRING "Version information: CompanyName")
@@ -67,8 +67,7 @@ function(lx_brand_launcher target)
         set(ARG_PRODUCT_VERSION "${ARG_FILE_VERSION}")
     endif()
     if(ARG_ICON STREQUAL "")
-        set(ARG_ICON "${LX_GENERATED_ICON}")
-        add_dependencies(${target} lxlauncher_icon)
+        set(ARG_ICON "${LX_DEFAULT_ICON}")
     endif()
     get_filename_component(ARG_ICON "${ARG_ICON}" ABSOLUTE BASE_DIR "${PROJECT_SOURCE_DIR}")
     if(icon_from_option AND NOT EXISTS "${ARG_ICON}")

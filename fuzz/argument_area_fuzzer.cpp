@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "single_instance/single_instance.h"
+#include "single_instance/argument_area.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Exactly the area's size on the heap, so that a read past its end is caught.

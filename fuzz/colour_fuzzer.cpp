@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/hyperlink_control.h"
+#include "ui/link_colours.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);

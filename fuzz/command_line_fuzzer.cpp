@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/util/command_line.h"
+#include "app/util/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/paths.h"
-#include "config/config_file.h"
+#include "app/util/environment.h"
+#include "app/util/paths.h"
+#include "app/util/text.h"
 #include "jvm/output_redirection.h"
 #include "jvm/process_environment.h"
 #include "single_instance/single_instance.h"

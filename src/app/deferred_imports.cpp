@@ -9,10 +9,10 @@
 // untouched; later calls go straight to the entry.
 //
 // The dialog and picture libraries, which need the display anyway, are loaded before the threads
-// that use them start (app/system_libraries.h); they import the window system themselves.
+// that use them start (app/util/system_libraries.h); they import the window system themselves.
 #include <windows.h>
 
-#include "app/system_libraries.h"
+#include "app/util/system_libraries.h"
 
 #if defined(__GNUC__)
 

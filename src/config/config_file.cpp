@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-#include "app/launcher.h"
-#include "app/text.h"
+#include "app/util/text.h"
 
 std::string narrowName(const wchar_t* name) { return narrowText(name, lstrlenW(name), CP_THREAD_ACP); }
 
@@ -13,21 +12,9 @@ std::string ConfigFile::getValue(const wchar_t* section, const wchar_t* key) {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-// Blanks and the two quote characters are below every trail byte of a double-byte character, so
-// the ends of a text can be looked at byte by byte.
-std::string trimmed(const char* begin, const char* end) {
-    while (begin < end && isBlank(*begin)) ++begin;
-    while (end > begin && isBlank(end[-1])) --end;
-    return std::string(begin, end);
-}
-
-std::string unquoted(std::string value) {
-    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
-        return value.substr(1, value.size() - 2);
-    return value;
-}
+// The profile functions take either quote off a value; both lie below every trail byte of a
+// double-byte character, so the ends of a text can be looked at byte by byte.
+const char kValueQuotes[] = "\"'";
 
 }  // namespace
 
@@ -39,16 +26,15 @@ std::vector<ConfigEntry> parseSection(const char* lines, size_t length) {
         while (lineEnd < end && *lineEnd) ++lineEnd;
         std::string text(line, lineEnd);
         line = lineEnd + 1;
-        const char* start = text.c_str();
-        const char* textEnd = start + text.size();
-        while (isBlank(*start)) ++start;
-        if (*start == '\0' || *start == ';') continue;
-        const char* equals = findCharacter(start, '=');
+        std::string entry = trimBlanks(text);
+        if (entry.empty() || entry[0] == ';') continue;
+        const char* equals = findCharacter(entry.c_str(), '=');
         if (!equals) {
-            entries.push_back({trimmed(start, textEnd), std::string()});
+            entries.push_back({entry, std::string()});
             continue;
         }
-        entries.push_back({trimmed(start, equals), unquoted(trimmed(equals + 1, textEnd))});
+        size_t at = static_cast<size_t>(equals - entry.c_str());
+        entries.push_back({trimBlanks(entry.substr(0, at)), unquoted(trimBlanks(entry.substr(at + 1)), kValueQuotes)});
     }
     return entries;
 }
@@ -83,20 +69,20 @@ std::vector<ConfigEntry> readList(const char* section, const std::string& path) 
 // The names of the file's sections are read first and kept as a section without a name: a section
 // the file does not have is then known to be empty without asking for it.
 const ConfigSection& ConfigFile::sectionNames() {
-    for (const ConfigSection& known : *sections_)
+    for (const ConfigSection& known : sections_)
         if (holds(known, "")) return known;
-    sections_->push_back({path_, std::string(), readList(nullptr, path_)});
-    return sections_->back();
+    sections_.push_back({path_, std::string(), readList(nullptr, path_)});
+    return sections_.back();
 }
 
 const ConfigSection& ConfigFile::section(const std::string& name) {
-    for (const ConfigSection& known : *sections_)
+    for (const ConfigSection& known : sections_)
         if (holds(known, name.c_str())) return known;
     bool listed = false;
     for (const ConfigEntry& entry : sectionNames().entries)
         listed = listed || lstrcmpiA(entry.key.c_str(), name.c_str()) == 0;
-    sections_->push_back({path_, name, listed ? readList(name.c_str(), path_) : std::vector<ConfigEntry>()});
-    return sections_->back();
+    sections_.push_back({path_, name, listed ? readList(name.c_str(), path_) : std::vector<ConfigEntry>()});
+    return sections_.back();
 }
 
 std::string ConfigFile::readValue(const std::string& sectionName, const std::string& keyName) {
@@ -117,7 +103,7 @@ void ConfigFile::setValue(const wchar_t* section, const wchar_t* key, const std:
     WritePrivateProfileStringA(sectionName.c_str(), narrowName(key).c_str(), value.c_str(), path_.c_str());
     // The next read of that section, and of the list of sections, sees the new value: the copies
     // read before belong to no file.
-    for (ConfigSection& known : *sections_)
+    for (ConfigSection& known : sections_)
         if (holds(known, sectionName.c_str()) || holds(known, "")) known.file.clear();
 }
 
@@ -149,47 +135,4 @@ bool configPathFor(const std::string& programPath, std::string& path) {
     path.assign(programPath.c_str(), lastDot + 1);
     path += "ini";
     return true;
-}
-
-bool getConfigPath(const Launcher&, std::string& path) {
-    std::string modulePath;
-    if (!getModulePath(modulePath)) return false;
-    return configPathFor(modulePath, path);
-}
-
-std::vector<std::string> splitList(const std::string& text, const std::string& separator) {
-    std::vector<std::string> list;
-    if (text.empty()) return list;
-    if (separator.empty()) {
-        list.push_back(std::string(text));
-        return list;
-    }
-    const char* begin = text.c_str();
-    const char* end = begin + text.size();
-    const char* position = begin;
-    while (position < end) {
-        const char* found = nullptr;
-        for (const char* p = position; p < end;) {
-            if (text.compare(p - begin, separator.size(), separator) == 0) {
-                found = p;
-                break;
-            }
-            // nextCharacter does not move at a NUL, which the text may hold.
-            const char* next = nextCharacter(p);
-            p = next > p ? next : p + 1;
-        }
-        if (!found) {
-            list.push_back(std::string(position, end));
-            break;
-        }
-        list.push_back(std::string(position, found));
-        position = found + separator.size();
-    }
-    return list;
-}
-
-bool equalsExact(const std::string& value, const char* expected) { return lstrcmpA(value.c_str(), expected) == 0; }
-
-bool equalsAnyCase(const std::string& value, const char* expected) {
-    return lstrcmpiA(value.c_str(), expected) == 0;
 }

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-struct Launcher;
-
 // What the start steps read settings through. Readers live where they are made and are never
 // deleted through this interface.
 class SettingsSource {
@@ -13,6 +11,8 @@ public:
     virtual void setValue(const wchar_t* section, const wchar_t* key, const std::string& value) = 0;
     // A key holding one value (a class name, a path): what the file says, nothing added.
     virtual std::string getScalar(const wchar_t* section, const wchar_t* key) { return getValue(section, key); }
+    // The section's own value, never one supplied by another section.
+    virtual std::string getOwnValue(const wchar_t* section, const wchar_t* key) { return getValue(section, key); }
 
 protected:
     ~SettingsSource() = default;
@@ -29,24 +29,25 @@ struct ConfigEntry {
 // comment lines are left out.
 std::vector<ConfigEntry> parseSection(const char* lines, size_t length);
 
-// A section as a start read it.
+// A section as a reader read it; file is cleared once the reader wrote to it.
 struct ConfigSection {
     std::string file;
     std::string name;
     std::vector<ConfigEntry> entries;
 };
 
-// Reads each section once, on its first use by this reader, or by any reader that shares the
-// same list (the readers of one start: the file is read once per start). A section that the file's
-// list of sections lacks is not asked for.
+// Reads each section once, on its first use (a start makes one reader: the file is read once per
+// start). A section that the file's list of sections lacks is not asked for.
 class ConfigFile : public SettingsSource {
 public:
-    explicit ConfigFile(std::string path, std::vector<ConfigSection>* shared = nullptr)
-        : path_(std::move(path)), sections_(shared ? shared : &own_) {}
+    explicit ConfigFile(std::string path) : path_(std::move(path)) {}
     ConfigFile(const ConfigFile&) = delete;
     ConfigFile& operator=(const ConfigFile&) = delete;
     std::string getValue(const wchar_t* section, const wchar_t* key) override;
-    // The names of the file's sections, from the copy the readers share.
+    std::string getOwnValue(const wchar_t* section, const wchar_t* key) override {
+        return ConfigFile::getValue(section, key);
+    }
+    // The names of the file's sections, as this reader read them.
     std::vector<std::string> getSectionNames();
     void setValue(const wchar_t* section, const wchar_t* key, const std::string& value) override;
     const std::string& path() const { return path_; }
@@ -60,16 +61,14 @@ private:
     bool holds(const ConfigSection& section, const char* name) const;
 
     std::string path_;
-    std::vector<ConfigSection> own_;
-    std::vector<ConfigSection>* sections_;
+    std::vector<ConfigSection> sections_;
 };
 
 // Supplies a key missing from a section from the section named with a trailing "+". A list value
 // taken from there is preceded by one space (it is appended to the list it extends); a scalar is not.
 class LayeredConfigFile : public ConfigFile {
 public:
-    explicit LayeredConfigFile(std::string path, std::vector<ConfigSection>* shared = nullptr)
-        : ConfigFile(std::move(path), shared) {}
+    explicit LayeredConfigFile(std::string path) : ConfigFile(std::move(path)) {}
     std::string getValue(const wchar_t* section, const wchar_t* key) override;
     std::string getScalar(const wchar_t* section, const wchar_t* key) override;
 
@@ -80,17 +79,6 @@ private:
 // Wide setting names to the thread's ANSI code page.
 std::string narrowName(const wchar_t* name);
 
-// The executable's path up to its last '.', followed by "ini".
-bool getConfigPath(const Launcher& launcher, std::string& path);
+// The configuration file of a program: its path up to the last '.', followed by "ini"; false when
+// the path holds no '.'.
 bool configPathFor(const std::string& programPath, std::string& path);
-
-// Splits text at each separator; a trailing separator adds no empty element.
-std::vector<std::string> splitList(const std::string& text, const std::string& separator);
-
-// The settings pass of start-up, on the executable's configuration file or the given one.
-bool readSettings(Launcher& launcher);
-bool readSettingsFrom(Launcher& launcher, const std::string& path);
-
-// Whole-text comparisons of setting values.
-bool equalsExact(const std::string& value, const char* expected);
-bool equalsAnyCase(const std::string& value, const char* expected);

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include "app/launcher.h"
-#include "app/paths.h"
-#include "app/text.h"
+#include "app/util/paths.h"
+#include "app/util/text.h"
 #include "config/config_file.h"
+#include "config/settings.h"
 
 namespace {
 
@@ -44,11 +44,11 @@ void writeJrePath(const std::string& path, const std::string& folder) {
     if (!path.empty()) ConfigFile(path).setValue(kJreSection, kJrePathKey, folder);
 }
 
-bool perUserCopyInForce(const Launcher& launcher) { return usesPerUserCopy(launcher) && !launcher.isService; }
+bool perUserCopyInForce(const Settings& settings) { return usesPerUserCopy() && !settings.isService; }
 
 }  // namespace
 
-bool usesPerUserCopy(const Launcher&) {
+bool usesPerUserCopy() {
     OSVERSIONINFOEXA info = {};
     info.dwOSVersionInfoSize = sizeof(OSVERSIONINFOEXA);
     if (!GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&info))) {
@@ -58,7 +58,8 @@ bool usesPerUserCopy(const Launcher&) {
     return info.dwPlatformId == VER_PLATFORM_WIN32_NT;
 }
 
-std::string perUserConfigPath(const std::string& programPath, const Launcher& launcher, bool createFolders) {
+std::string perUserConfigPath(const std::string& programPath, const std::string& productName,
+                              const std::string& productCode, bool createFolders) {
     char appData[MAX_PATH];
     DWORD length = GetEnvironmentVariableA("APPDATA", appData, MAX_PATH);
     if (length >= MAX_PATH) return {};
@@ -66,43 +67,34 @@ std::string perUserConfigPath(const std::string& programPath, const Launcher& la
     std::string path(appData, length);
     path += '\\';
     // Stepped by character: the trail byte of a double-byte character may look like a backslash.
-    for (const char* p = launcher.productName.c_str(); *p;) {
+    for (const char* p = productName.c_str(); *p;) {
         const char* next = nextCharacter(p);
         if (next != p + 1 || !isReservedNameCharacter(*p)) path.append(p, next);
         p = next;
     }
     if (createFolders) CreateDirectoryA(path.c_str(), nullptr);
     path += '\\';
-    path += launcher.productCode;
+    path += productCode;
     if (createFolders) CreateDirectoryA(path.c_str(), nullptr);
     path += '\\';
     return path + userConfigFileName(programPath);
 }
 
-std::string ownUserConfigPath(const Launcher& launcher, bool createFolders) {
-    std::string modulePath;
-    if (!getModulePath(modulePath)) return {};
-    return perUserConfigPath(modulePath, launcher, createFolders);
-}
-
-std::string pairUserConfigPath(const Launcher& launcher) {
-    if (launcher.pairProduct.empty()) return {};
-    return perUserConfigPath(launcher.pairProduct, launcher, true);
-}
-
-std::string readJrePath(Launcher& launcher, LayeredConfigFile& config) {
-    if (perUserCopyInForce(launcher)) {
-        std::string own = ownUserConfigPath(launcher, false);
+std::string readJrePath(SettingsSource& config, const std::string& modulePath, const Settings& settings) {
+    if (perUserCopyInForce(settings)) {
+        std::string own = perUserConfigPath(modulePath, settings.productName, settings.productCode, false);
         if (fileExists(own)) return ConfigFile(own).getValue(kJreSection, kJrePathKey);
     }
     return config.getScalar(kJreSection, kJrePathKey);
 }
 
-void saveJrePath(const Launcher& launcher, const std::string& folder) {
-    bool perUser = perUserCopyInForce(launcher);
+void saveJrePath(const Settings& settings, const std::string& modulePath, const std::string& folder) {
+    bool perUser = perUserCopyInForce(settings);
     // The launcher's own copy keeps the choice even without a pair product.
-    if (perUser) writeJrePath(ownUserConfigPath(launcher, true), folder);
+    if (perUser) writeJrePath(perUserConfigPath(modulePath, settings.productName, settings.productCode, true), folder);
     std::string pairConfig;
-    if (launcher.pairProduct.empty() || !configPathFor(launcher.pairProduct, pairConfig)) return;
-    writeJrePath(perUser ? pairUserConfigPath(launcher) : pairConfig, folder);
+    if (settings.pairProduct.empty() || !configPathFor(settings.pairProduct, pairConfig)) return;
+    writeJrePath(perUser ? perUserConfigPath(settings.pairProduct, settings.productName, settings.productCode, true)
+                         : pairConfig,
+                 folder);
 }

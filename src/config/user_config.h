@@ -2,20 +2,18 @@
 #pragma once
 #include <string>
 
-struct Launcher;
-class LayeredConfigFile;
+class SettingsSource;
+struct Settings;
 
 // True on Windows of the NT family (the caller also requires a non-service application).
-bool usesPerUserCopy(const Launcher& launcher);
+bool usesPerUserCopy();
 // %APPDATA%\<product name without \?"|><:/*>\<product code>\<base name of programPath>.ini.
 // createFolders makes the two folder levels on the way. Empty when APPDATA does not fit a path.
-std::string perUserConfigPath(const std::string& programPath, const Launcher& launcher, bool createFolders);
-// The copy named after the running executable; empty when its path is not available.
-std::string ownUserConfigPath(const Launcher& launcher, bool createFolders);
-// The copy named after the paired program (folders created); empty without a pair product.
-std::string pairUserConfigPath(const Launcher& launcher);
+std::string perUserConfigPath(const std::string& programPath, const std::string& productName,
+                              const std::string& productCode, bool createFolders);
 
-// "JRE Path" for the settings pass: the per-user copy when it exists, else the configuration file.
-std::string readJrePath(Launcher& launcher, LayeredConfigFile& config);
+// "JRE Path" for the settings pass (product and application type read already): the per-user copy
+// of the executable at modulePath when it exists, else the configuration file.
+std::string readJrePath(SettingsSource& config, const std::string& modulePath, const Settings& settings);
 // Remembers a runtime folder picked by the user for later starts of this program and its pair.
-void saveJrePath(const Launcher& launcher, const std::string& folder);
+void saveJrePath(const Settings& settings, const std::string& modulePath, const std::string& folder);

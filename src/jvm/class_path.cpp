@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include "app/owned_resource.h"
-#include "app/paths.h"
-#include "config/config_file.h"
-#include "jvm/process_environment.h"
+#include "app/util/environment.h"
+#include "app/util/owned_resource.h"
+#include "app/util/paths.h"
+#include "app/util/text.h"
 
 void expandClassPathEntry(const std::string& launcherFolder, const std::string& entry, std::string& result) {
     size_t slash = lastBackslash(entry);
@@ -28,10 +28,10 @@ void expandClassPathEntry(const std::string& launcherFolder, const std::string& 
     } while (FindNextFileA(search.get(), &match));
 }
 
-std::string assembleClassPath(SettingsSource& config, const std::string& modulePath) {
+std::string assembleClassPath(const std::string& classPathText, bool embeddedJar, const std::string& modulePath) {
     std::string launcherFolder = folderOf(modulePath);
     std::string result;
-    for (const std::string& item : splitList(config.getValue(L"Class Path", L"Class Path"), ";")) {
+    for (const std::string& item : splitList(classPathText, ";")) {
         if (item.empty()) continue;
         std::string entry = expandEnvironment(item);
         if (isAbsolutePath(entry) && entry.find('*') == std::string::npos)
@@ -39,7 +39,7 @@ std::string assembleClassPath(SettingsSource& config, const std::string& moduleP
         else
             expandClassPathEntry(launcherFolder, entry, result);
     }
-    if (equalsAnyCase(config.getValue(L"Application", L"Embedded Jar"), "Yes")) {
+    if (embeddedJar) {
         if (!result.empty() && result.back() != ';') result += ';';
         result += modulePath;
     }

@@ -2,11 +2,9 @@
 
 #include <cstddef>
 #include <cstring>
-#include <vector>
 
-#include "app/launcher.h"
-#include "app/system_libraries.h"
-#include "jvm/main_invocation.h"
+#include "app/util/owned_resource.h"
+#include "app/util/system_libraries.h"
 #include "jvm/output_redirection.h"
 #include "messages/error_reporter.h"
 
@@ -22,6 +20,9 @@ static_assert(sizeof(jint) == 4 && sizeof(jlong) == 8, "JNI integer sizes");
 
 namespace {
 
+// The host whose VM's hooks arrive, while it exists.
+JvmHost* processHost = nullptr;
+
 // Reason text for a JNI_CreateJavaVM result: -1 .. -6 have one, anything else is empty.
 std::string creationFailureReason(jint result) {
     if (result >= JNI_EINVAL && result <= JNI_ERR) return loadString(IDS_REASON_UNKNOWN + (JNI_ERR - result));
@@ -29,69 +30,28 @@ std::string creationFailureReason(jint result) {
 }
 
 // An export of the JVM library; a missing one is reported with the same message for both.
-FARPROC resolveEntry(Launcher& launcher, HMODULE library, const char* name) {
-    FARPROC entry = GetProcAddress(library, name);
+template <typename Function>
+Function resolveEntry(HMODULE library, const char* name) {
+    Function entry = libraryEntry<Function>(library, name);
     if (!entry) {
         DWORD error = GetLastError();
-        showWindowsError(launcher.ownerWindow, IDS_NO_CREATE_JAVA_VM, error);
+        showWindowsError(IDS_NO_CREATE_JAVA_VM, error);
     }
     return entry;
 }
 
-}  // namespace
+// What the JVM thread is given.
+struct JvmThread {
+    JvmHost& host;
+    const JvmRun& run;
+};
 
-bool loadJvmLibrary(Launcher& launcher) {
-    // Stays loaded for the life of the process: the VM cannot be unloaded.
-    HMODULE library = LoadLibraryA(launcher.jvmLibraryPath.c_str());
-    if (!library) {
-        DWORD error = GetLastError();
-        showErrorFormatted(launcher.ownerWindow, loadString(IDS_JVM_LOAD_FAILED).c_str(),
-                           launcher.jvmLibraryPath.c_str(), static_cast<int>(error));
-        return false;
-    }
-    launcher.createJavaVmEntry =
-        reinterpret_cast<CreateJavaVmFunction>(resolveEntry(launcher, library, "JNI_CreateJavaVM"));
-    if (!launcher.createJavaVmEntry) return false;
-    launcher.getDefaultJavaVmInitArgsEntry = reinterpret_cast<GetDefaultJavaVmInitArgsFunction>(
-        resolveEntry(launcher, library, "JNI_GetDefaultJavaVMInitArgs"));
-    return launcher.getDefaultJavaVmInitArgsEntry != nullptr;
-}
-
-DWORD defaultThreadStackSize(Launcher& launcher) {
-    if (!launcher.getDefaultJavaVmInitArgsEntry) return 0;
-    JDK1_1InitArgs args;
-    memset(&args, 0, sizeof args);
-    args.version = JNI_VERSION_1_1;
-    launcher.getDefaultJavaVmInitArgsEntry(&args);
-    return args.javaStackSize > 0 ? static_cast<DWORD>(args.javaStackSize) : 0;
-}
-
-DWORD runJvm(Launcher& launcher) {
-    if (launcher.threadStackSize == 0) launcher.threadStackSize = defaultThreadStackSize(launcher);
-    // The exception dialog would otherwise be the first window, on the JVM thread.
-    if (launcher.showExceptionDialog) loadSystemLibraries(kDisplayLibraries);
-    // The size is the thread's reservation, as -Xss means; 0 takes the executable's default.
-    UniqueHandle thread(CreateThread(nullptr, launcher.threadStackSize, jvmThreadMain, &launcher,
-                                     STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
-    if (!thread) return jvmThreadMain(&launcher);
-    WaitForSingleObject(thread.get(), INFINITE);
-    DWORD exitCode = 1;
-    GetExitCodeThread(thread.get(), &exitCode);
-    return exitCode;
-}
-
-DWORD WINAPI jvmThreadMain(void* parameter) {
-    Launcher* launcher = static_cast<Launcher*>(parameter);
-    if (!launcher || !createJavaVm(*launcher)) return 1;
-    return invokeMainClass(*launcher) ? 0 : 1;
-}
-
-bool createJavaVm(Launcher& launcher) {
-    // The options as the settings gave them, then the two hooks.
-    std::vector<JavaVMOption> options(launcher.jvmOptions.size() + 2);
+// JNI_CreateJavaVM with the options, "abort" and "exit"; then the stream redirections. Null when the
+// VM was not created (its message shown).
+JNIEnv* createJavaVm(JvmHost& host, const JvmRun& run) {
+    std::vector<JavaVMOption> options(run.options.size() + 2);
     JavaVMOption* option = options.data();
-    for (const std::string& text : launcher.jvmOptions)
-        *option++ = JavaVMOption{const_cast<char*>(text.c_str()), nullptr};
+    for (const std::string& text : run.options) *option++ = JavaVMOption{const_cast<char*>(text.c_str()), nullptr};
     *option++ = JavaVMOption{const_cast<char*>("abort"), reinterpret_cast<void*>(&vmAbortHook)};
     *option = JavaVMOption{const_cast<char*>("exit"), reinterpret_cast<void*>(&vmExitHook)};
 
@@ -100,37 +60,83 @@ bool createJavaVm(Launcher& launcher) {
     args.nOptions = static_cast<jint>(options.size());
     args.options = options.data();
     args.ignoreUnrecognized = JNI_FALSE;
-    jint result = launcher.createJavaVmEntry(&launcher.javaVm, reinterpret_cast<void**>(&launcher.jniEnv), &args);
+    JNIEnv* env = nullptr;
+    jint result = host.createJavaVmEntry(&host.javaVm, reinterpret_cast<void**>(&env), &args);
     if (result != JNI_OK) {
         std::string frame = loadString(IDS_JNI_EXCEPTION);
         std::string text = loadString(IDS_CREATE_VM_FAILED);
         std::string reason = creationFailureReason(result);
-        showErrorFormatted(launcher.ownerWindow, frame.c_str(), text.c_str(), reason.c_str());
-        return false;
+        showErrorFormatted(frame.c_str(), text.c_str(), reason.c_str());
+        return nullptr;
     }
 
     // A failed redirection leaves the stream where the VM put it; the launch goes on.
-    JNIEnv* env = launcher.jniEnv;
-    if (!launcher.outputFile.empty() && !redirectStandardOutput(launcher, launcher.outputFile) &&
-        env->ExceptionOccurred())
+    if (!run.outputFile.empty() && !redirectStandardOutput(env, run.outputFile) && env->ExceptionOccurred())
         env->ExceptionDescribe();
-    if (!launcher.errorFile.empty() && !redirectStandardError(launcher, launcher.errorFile) &&
-        env->ExceptionOccurred())
+    if (!run.errorFile.empty() && !redirectStandardError(env, run.errorFile) && env->ExceptionOccurred())
         env->ExceptionDescribe();
-    return true;
+    return env;
 }
 
-void destroyJavaVm(Launcher& launcher) {
-    if (!launcher.javaVm) return;
-    launcher.javaVm->DestroyJavaVM();
+DWORD WINAPI jvmThreadMain(void* parameter) {
+    JvmThread& thread = *static_cast<JvmThread*>(parameter);
+    JNIEnv* env = createJavaVm(thread.host, thread.run);
+    if (!env) return 1;
+    return invokeMainClass(thread.host.javaVm, env, thread.run.main) ? 0 : 1;
+}
+
+}  // namespace
+
+JvmHost::JvmHost() { processHost = this; }
+
+JvmHost::~JvmHost() {
+    if (javaVm) javaVm->DestroyJavaVM();
+    processHost = nullptr;
+}
+
+bool loadJvmLibrary(const std::string& path, JvmHost& host) {
+    // Stays loaded for the life of the process: the VM cannot be unloaded.
+    HMODULE library = LoadLibraryA(path.c_str());
+    if (!library) {
+        DWORD error = GetLastError();
+        showErrorFormatted(loadString(IDS_JVM_LOAD_FAILED).c_str(), path.c_str(), static_cast<int>(error));
+        return false;
+    }
+    host.createJavaVmEntry = resolveEntry<CreateJavaVmFunction>(library, "JNI_CreateJavaVM");
+    if (!host.createJavaVmEntry) return false;
+    host.getDefaultJavaVmInitArgsEntry =
+        resolveEntry<GetDefaultJavaVmInitArgsFunction>(library, "JNI_GetDefaultJavaVMInitArgs");
+    return host.getDefaultJavaVmInitArgsEntry != nullptr;
+}
+
+DWORD defaultThreadStackSize(const JvmHost& host) {
+    if (!host.getDefaultJavaVmInitArgsEntry) return 0;
+    JDK1_1InitArgs args;
+    memset(&args, 0, sizeof args);
+    args.version = JNI_VERSION_1_1;
+    host.getDefaultJavaVmInitArgsEntry(&args);
+    return args.javaStackSize > 0 ? static_cast<DWORD>(args.javaStackSize) : 0;
+}
+
+DWORD runJvm(JvmHost& host, const JvmRun& run) {
+    DWORD stackSize = run.threadStackSize ? run.threadStackSize : defaultThreadStackSize(host);
+    // The exception dialog would otherwise be the first window, on the JVM thread.
+    if (run.main.showExceptionDialog) loadSystemLibraries(kDisplayLibraries);
+    JvmThread parameter{host, run};
+    // The size is the thread's reservation, as -Xss means; 0 takes the executable's default.
+    UniqueHandle thread(
+        CreateThread(nullptr, stackSize, jvmThreadMain, &parameter, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    if (!thread) return jvmThreadMain(&parameter);
+    WaitForSingleObject(thread.get(), INFINITE);
+    DWORD exitCode = 1;
+    GetExitCodeThread(thread.get(), &exitCode);
+    return exitCode;
 }
 
 void JNICALL vmExitHook(jint code) {
-    Launcher* launcher = currentLauncher();
-    if (launcher && launcher->exitListener) launcher->exitListener->onExit(code);
+    if (processHost && processHost->exitListener) processHost->exitListener->onExit(code);
 }
 
 void JNICALL vmAbortHook() {
-    Launcher* launcher = currentLauncher();
-    if (launcher && launcher->exitListener) launcher->exitListener->onAbort();
+    if (processHost && processHost->exitListener) processHost->exitListener->onAbort();
 }

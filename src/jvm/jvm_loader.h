@@ -3,7 +3,47 @@
 #include <windows.h>
 #include <jni.h>
 
-struct Launcher;
+#include <string>
+#include <vector>
+
+#include "jvm/main_invocation.h"
+
+// Receiver of the VM's "exit" and "abort" hooks; nothing installs one, so both hooks do nothing.
+class ExitListener {
+public:
+    virtual void onExit(jint code) = 0;
+    virtual void onAbort() = 0;
+
+protected:
+    ~ExitListener() = default;
+};
+
+using CreateJavaVmFunction = jint(JNICALL*)(JavaVM**, void**, void*);
+using GetDefaultJavaVmInitArgsFunction = jint(JNICALL*)(void*);
+
+// The VM this process hosts. Its library stays loaded for the life of the process: a VM cannot be
+// unloaded. The VM is destroyed with the host, which waits for its last non-daemon thread.
+struct JvmHost {
+    CreateJavaVmFunction createJavaVmEntry = nullptr;
+    GetDefaultJavaVmInitArgsFunction getDefaultJavaVmInitArgsEntry = nullptr;
+    JavaVM* javaVm = nullptr;  // written by the JVM thread before main is called
+    ExitListener* exitListener = nullptr;
+
+    // The host receives the hooks of the process's VM from its construction to its destruction.
+    JvmHost();
+    ~JvmHost();
+    JvmHost(const JvmHost&) = delete;
+    JvmHost& operator=(const JvmHost&) = delete;
+};
+
+// What the JVM thread does: create the VM with these options, redirect the streams, run main.
+struct JvmRun {
+    std::vector<std::string> options;  // "abort" and "exit" are added after them
+    DWORD threadStackSize = 0;         // 0: the library's default Java stack size
+    std::string outputFile;            // expanded; empty: System.out stays
+    std::string errorFile;
+    MainInvocation main;
+};
 
 // The JDK 1.1 initialisation arguments, only used to ask for the default Java stack size.
 struct JDK1_1InitArgs {
@@ -27,17 +67,13 @@ struct JDK1_1InitArgs {
     jint debugPort;
 };
 
-// Loads jvmLibraryPath and resolves both entry points; shows 222 or 202/212 on failure.
-bool loadJvmLibrary(Launcher& launcher);
+// Loads the library at path and resolves both entry points; shows 222 or 202/212 on failure.
+bool loadJvmLibrary(const std::string& path, JvmHost& host);
 // Creates the VM and runs main on the JVM thread; 0 on success.
-DWORD runJvm(Launcher& launcher);
-DWORD WINAPI jvmThreadMain(void* launcher);
-// JNI_CreateJavaVM with jvmOptions, "abort" and "exit"; then the stream redirections.
-bool createJavaVm(Launcher& launcher);
+DWORD runJvm(JvmHost& host, const JvmRun& run);
 // The library's default Java thread stack size; 0 when it names none.
-DWORD defaultThreadStackSize(Launcher& launcher);
-void destroyJavaVm(Launcher& launcher);
+DWORD defaultThreadStackSize(const JvmHost& host);
 
-// Hooks handed to the VM; they forward to the launcher's exit listener when there is one.
+// Hooks handed to the VM; they forward to the host's exit listener when there is one.
 void JNICALL vmExitHook(jint code);
 void JNICALL vmAbortHook();

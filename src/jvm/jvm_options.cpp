@@ -1,45 +1,40 @@
 #include "jvm/jvm_options.h"
 
-#include <vector>
-
-#include "app/command_line.h"
-#include "app/launcher.h"
-#include "config/config_file.h"
+#include "app/util/command_line.h"
+#include "app/util/environment.h"
+#include "config/settings.h"
 #include "jvm/class_path.h"
-#include "jvm/process_environment.h"
 #include "jvm/vm_parameters.h"
 #include "messages/error_reporter.h"
 
-bool assembleJvmOptions(Launcher& launcher) {
-    std::string configPath;
-    std::string modulePath;
-    if (!getConfigPath(launcher, configPath) || !getModulePath(modulePath)) return false;
-    LayeredConfigFile config(configPath, &launcher.configSections);
-    return assembleJvmOptionsFrom(launcher, config, modulePath);
-}
+namespace {
 
-bool assembleJvmOptionsFrom(Launcher& launcher, SettingsSource& config, const std::string& modulePath) {
-    std::string classPath = assembleClassPath(config, modulePath);
+std::string expanded(const std::string& text) { return text.empty() ? text : expandEnvironment(text); }
+
+}  // namespace
+
+bool assembleJvmOptions(const Settings& settings, const std::string& modulePath, const std::string& libraryOption,
+                        JvmRun& run) {
+    std::string classPath = assembleClassPath(settings.classPath, settings.embeddedJar, modulePath);
     if (classPath.empty()) {
-        showError(launcher.ownerWindow, loadString(IDS_NO_CLASS_PATH).c_str());
+        showError(loadString(IDS_NO_CLASS_PATH).c_str());
         return false;
     }
+    if (!libraryOption.empty()) run.options.push_back(libraryOption);
     // Percent sizes and -Xss are read before the expansion, the VM gets the expanded options.
-    std::vector<std::string> options{"-Djava.class.path=" + classPath};
-    splitVmParameters(config.getValue(L"Java Runtime Environment", L"Virtual Machine Parameters"), launcher, options);
-    for (const std::string& option : options) launcher.jvmOptions.push_back(expandEnvironment(option));
+    VmParameters parameters = splitVmParameters(settings.vmParameters, machineMemoryFigures);
+    parameters.options.insert(parameters.options.begin(), "-Djava.class.path=" + classPath);
+    for (const std::string& option : parameters.options) run.options.push_back(expandEnvironment(option));
+    run.threadStackSize = parameters.threadStackSize;
 
-    launcher.outputFile = config.getScalar(L"Application", L"Output File");
-    if (!launcher.outputFile.empty()) launcher.outputFile = expandEnvironment(launcher.outputFile);
-    launcher.errorFile = config.getScalar(L"Application", L"Error File");
-    if (!launcher.errorFile.empty()) launcher.errorFile = expandEnvironment(launcher.errorFile);
+    run.outputFile = expanded(settings.outputFile);
+    run.errorFile = expanded(settings.errorFile);
 
-    launcher.commandArguments = config.getValue(L"Application", L"Cmd");
-    if (!launcher.commandArguments.empty()) {
+    if (!settings.commandArguments.empty()) {
         std::vector<std::string> words;
-        splitCommandLine(expandEnvironment(launcher.commandArguments), words);
+        splitCommandLine(expandEnvironment(settings.commandArguments), words);
         for (std::string& word : words)
-            if (!word.empty()) launcher.arguments.push_back(std::move(word));
+            if (!word.empty()) run.main.arguments.push_back(std::move(word));
     }
     return true;
 }

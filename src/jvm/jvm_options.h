@@ -1,11 +1,14 @@
-// The option list handed to the VM: class path, VM parameters, "Cmd" arguments.
+// The option list handed to the VM: library path, class path, VM parameters; and the "Cmd" arguments.
 #pragma once
 #include <string>
+#include <vector>
 
-struct Launcher;
-class SettingsSource;
+#include "jvm/jvm_loader.h"
 
-// False (message 209 shown) when there is no class path.
-bool assembleJvmOptions(Launcher& launcher);
-// The same with a given reader and executable path.
-bool assembleJvmOptionsFrom(Launcher& launcher, SettingsSource& config, const std::string& modulePath);
+struct Settings;
+
+// Fills run's options, stack size and output files from the settings, after libraryOption (when not
+// empty), and appends the "Cmd" words to run.main.arguments; false (message 209 shown) when there is
+// no class path.
+bool assembleJvmOptions(const Settings& settings, const std::string& modulePath, const std::string& libraryOption,
+                        JvmRun& run);

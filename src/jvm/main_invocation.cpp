@@ -1,47 +1,12 @@
 #include "jvm/main_invocation.h"
 
-#include <windows.h>
-
-#include "app/launcher.h"
+#include "jvm/java_strings.h"
+#include "jvm/stack_trace.h"
 #include "messages/error_reporter.h"
 #include "splash/splash_window.h"
 #include "ui/exception_dialog.h"
 
-jstring newJavaString(JNIEnv* env, const std::string& text) {
-    int count = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    if (count <= 0) return nullptr;
-    std::vector<jchar> chars(count);
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, reinterpret_cast<wchar_t*>(chars.data()), count);
-    jsize length = count - 1;  // without the terminating NUL
-
-    jclass stringClass = env->FindClass("java/lang/String");
-    if (!stringClass) return nullptr;
-    jmethodID constructor = env->GetMethodID(stringClass, "<init>", "([C)V");
-    if (!constructor) return nullptr;
-    jcharArray array = env->NewCharArray(length);
-    if (!array) return nullptr;
-    env->SetCharArrayRegion(array, 0, length, chars.data());
-    jstring result = nullptr;
-    if (!env->ExceptionOccurred()) result = static_cast<jstring>(env->NewObject(stringClass, constructor, array));
-    env->DeleteLocalRef(array);
-    return result;
-}
-
-jobjectArray buildArgumentArray(JNIEnv* env, const std::vector<std::string>& texts) {
-    jclass stringClass = env->FindClass("java/lang/String");
-    if (!stringClass) return nullptr;
-    jobjectArray array = env->NewObjectArray(static_cast<jsize>(texts.size()), stringClass, nullptr);
-    if (!array) return nullptr;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        jstring text = newJavaString(env, texts[i]);
-        if (!text) return nullptr;
-        env->SetObjectArrayElement(array, static_cast<jsize>(i), text);
-        env->DeleteLocalRef(text);
-    }
-    return array;
-}
-
-void callSystemExit(Launcher&, JNIEnv* env) {
+void callSystemExit(JNIEnv* env) {
     jclass system = env->FindClass("java/lang/System");
     if (!system) return;
     jmethodID exitMethod = env->GetStaticMethodID(system, "exit", "(I)V");
@@ -52,12 +17,18 @@ void callSystemExit(Launcher&, JNIEnv* env) {
 
 namespace {
 
+// Clears the pending exception and shows its stack trace; true when the user chose "Stop".
+bool userStopsAfter(JNIEnv* env, jthrowable thrown) {
+    env->ExceptionClear();
+    std::string trace = stackTraceText(env, thrown);
+    return !trace.empty() && showJavaExceptionDialog(trace);
+}
+
 // Finds the main class and runs main; false when main could not be called.
-bool runMainMethod(Launcher& launcher, JNIEnv* env) {
-    jstring className = newJavaString(env, launcher.mainClass);
+bool runMainMethod(JNIEnv* env, const MainInvocation& invocation) {
+    jstring className = newJavaString(env, invocation.mainClass);
     if (!className) {
-        showErrorFormatted(launcher.ownerWindow, loadString(IDS_MAIN_CLASS_NOT_LOADED).c_str(),
-                           launcher.mainClass.c_str());
+        showErrorFormatted(loadString(IDS_MAIN_CLASS_NOT_LOADED).c_str(), invocation.mainClass.c_str());
         return false;
     }
     const char* utf8Name = env->GetStringUTFChars(className, nullptr);
@@ -68,7 +39,7 @@ bool runMainMethod(Launcher& launcher, JNIEnv* env) {
     jclass mainClass = env->FindClass(utf8Name);
     if (!mainClass) {
         env->ExceptionDescribe();
-        showErrorFormatted(launcher.ownerWindow, loadString(IDS_MAIN_CLASS_NOT_FOUND).c_str(), utf8Name);
+        showErrorFormatted(loadString(IDS_MAIN_CLASS_NOT_FOUND).c_str(), utf8Name);
         env->ReleaseStringUTFChars(className, utf8Name);
         return false;
     }
@@ -79,37 +50,36 @@ bool runMainMethod(Launcher& launcher, JNIEnv* env) {
         if (env->ExceptionOccurred()) {
             env->ExceptionDescribe();
         } else {
-            showError(launcher.ownerWindow, loadString(IDS_NO_MAIN_METHOD).c_str());
+            showError(loadString(IDS_NO_MAIN_METHOD).c_str());
         }
         return false;
     }
-    jobjectArray arguments = buildArgumentArray(env, launcher.arguments);
+    jobjectArray arguments = buildArgumentArray(env, invocation.arguments);
     if (!arguments) {
         env->ExceptionDescribe();
         return false;
     }
 
     // Workers forwarding later starts wait for this before they call into the application.
-    if (launcher.startEvent) SetEvent(launcher.startEvent.get());
+    if (invocation.startEvent) SetEvent(invocation.startEvent);
     env->CallStaticVoidMethod(mainClass, mainMethod, arguments);
 
     if (jthrowable thrown = env->ExceptionOccurred()) {
-        closeSplashWindow(launcher);
-        if (launcher.showExceptionDialog && showJavaExceptionDialog(launcher, thrown, env))
-            callSystemExit(launcher, env);
+        if (invocation.splash) closeSplashWindow(*invocation.splash);
+        if (invocation.showExceptionDialog && userStopsAfter(env, thrown)) callSystemExit(env);
     }
     return true;
 }
 
 }  // namespace
 
-bool invokeMainClass(Launcher& launcher) {
-    bool called = runMainMethod(launcher, launcher.jniEnv);
+bool invokeMainClass(JavaVM* vm, JNIEnv* env, const MainInvocation& invocation) {
+    bool called = runMainMethod(env, invocation);
     // IBM runtimes: the thread stays in the VM; the process ends when the VM ends it.
-    if (called && (launcher.ibmAllowed || launcher.ibmFavored)) {
+    if (called && invocation.staysInVm) {
         for (;;) Sleep(INFINITE);
     }
     // Left on every path: DestroyJavaVM at tear-down waits for each thread still attached.
-    bool detached = launcher.javaVm->DetachCurrentThread() == JNI_OK;
+    bool detached = vm->DetachCurrentThread() == JNI_OK;
     return called && detached;
 }

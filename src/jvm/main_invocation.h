@@ -1,18 +1,25 @@
-// Runs the main class on the JVM thread; Java strings and string arrays from ANSI texts.
+// Runs the main class on the JVM thread.
 #pragma once
+#include <windows.h>
 #include <jni.h>
 
 #include <string>
 #include <vector>
 
-struct Launcher;
+struct SplashWindow;
 
-// ANSI text -> UTF-16 -> new String(char[]); null (exception possibly pending) on failure.
-jstring newJavaString(JNIEnv* env, const std::string& text);
-// A String[] of the texts in order; null when any element could not be made.
-jobjectArray buildArgumentArray(JNIEnv* env, const std::vector<std::string>& texts);
+// What main is called with, and what happens around it.
+struct MainInvocation {
+    std::string mainClass;  // dots turned into slashes
+    std::vector<std::string> arguments;
+    HANDLE startEvent = nullptr;  // set just before main is called; null without a single-instance channel
+    bool showExceptionDialog = false;
+    bool staysInVm = false;        // IBM runtimes: the thread never leaves the VM after main
+    SplashWindow* splash = nullptr;  // closed before an exception escaping main is shown
+};
+
 // System.exit(-1); returns only when the call itself failed.
-void callSystemExit(Launcher& launcher, JNIEnv* env);
+void callSystemExit(JNIEnv* env);
 // Finds the main class, calls main with the arguments, handles an escaped exception and leaves
 // the VM. True when main was called and the thread detached cleanly.
-bool invokeMainClass(Launcher& launcher);
+bool invokeMainClass(JavaVM* vm, JNIEnv* env, const MainInvocation& invocation);

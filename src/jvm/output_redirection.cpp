@@ -1,12 +1,8 @@
 #include "jvm/output_redirection.h"
 
-#include <cstdarg>
-
-#include "app/launcher.h"
-#include "app/paths.h"
-#include "app/text.h"
-#include "config/config_file.h"
-#include "jvm/main_invocation.h"
+#include "app/util/paths.h"
+#include "app/util/text.h"
+#include "jvm/java_strings.h"
 
 namespace {
 
@@ -14,9 +10,8 @@ const char longPathPrefix[] = "\\\\?\\";
 const size_t longPathPrefixLength = sizeof longPathPrefix - 1;
 
 // new PrintStream(new FileOutputStream(fileName)) handed to System.<setter>.
-bool redirectStream(Launcher& launcher, const std::string& fileName, const char* setter) {
+bool redirectStream(JNIEnv* env, const std::string& fileName, const char* setter) {
     createMissingFolders(fileName);
-    JNIEnv* env = launcher.jniEnv;
     jstring name = newJavaString(env, fileName);
     if (!name) return false;
 
@@ -39,25 +34,9 @@ bool redirectStream(Launcher& launcher, const std::string& fileName, const char*
 
 }  // namespace
 
-jobject newJavaObject(JNIEnv* env, const char* className, const char* signature, ...) {
-    jclass type = env->FindClass(className);
-    if (!type) return nullptr;
-    jmethodID constructor = env->GetMethodID(type, "<init>", signature);
-    if (!constructor) return nullptr;
-    va_list arguments;
-    va_start(arguments, signature);
-    jobject object = env->NewObjectV(type, constructor, arguments);
-    va_end(arguments);
-    return object;
-}
+bool redirectStandardOutput(JNIEnv* env, const std::string& fileName) { return redirectStream(env, fileName, "setOut"); }
 
-bool redirectStandardOutput(Launcher& launcher, const std::string& fileName) {
-    return redirectStream(launcher, fileName, "setOut");
-}
-
-bool redirectStandardError(Launcher& launcher, const std::string& fileName) {
-    return redirectStream(launcher, fileName, "setErr");
-}
+bool redirectStandardError(JNIEnv* env, const std::string& fileName) { return redirectStream(env, fileName, "setErr"); }
 
 bool isUncPath(const std::string& path) {
     return path.size() >= 3 && path[0] == '\\' && path[1] == '\\' && path[2] != '?';

@@ -6,14 +6,9 @@
 #include <string>
 #include <vector>
 
-struct Launcher;
-
-// Point System.out (System.err) of the launcher's VM at a new file; false leaves the stream as it was.
-bool redirectStandardOutput(Launcher& launcher, const std::string& fileName);
-bool redirectStandardError(Launcher& launcher, const std::string& fileName);
-
-// new className(arguments...) through the constructor of that signature; null when any step fails.
-jobject newJavaObject(JNIEnv* env, const char* className, const char* signature, ...);
+// Point System.out (System.err) of the VM at a new file; false leaves the stream as it was.
+bool redirectStandardOutput(JNIEnv* env, const std::string& fileName);
+bool redirectStandardError(JNIEnv* env, const std::string& fileName);
 
 // Creates the folders of every component but the last; 0 when they exist or were made, else the error.
 DWORD createMissingFolders(const std::string& path);

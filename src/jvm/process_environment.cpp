@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "app/launcher.h"
-#include "app/paths.h"
-#include "app/text.h"
+#include "app/util/environment.h"
+#include "app/util/paths.h"
+#include "app/util/text.h"
 #include "messages/error_reporter.h"
 
 namespace {
@@ -25,58 +25,6 @@ std::string runtimeHome(const std::string& jvmLibraryPath) {
 
 }  // namespace
 
-// Read wide: the ANSI call counts the value in UTF-16 units and cuts a double-byte text short.
-bool readEnvironmentVariable(const std::string& name, std::string& value) {
-    WideText wideName = widenText(name);
-    SetLastError(ERROR_SUCCESS);
-    DWORD size = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
-    if (size == 0) {
-        if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return false;
-        value.clear();
-        return true;
-    }
-    for (;;) {
-        std::unique_ptr<wchar_t[]> buffer(new wchar_t[size]);
-        DWORD length = GetEnvironmentVariableW(wideName.c_str(), buffer.get(), size);
-        if (length < size) {
-            value = narrowText(buffer.get(), length);
-            return true;
-        }
-        size = length;  // the value grew meanwhile
-    }
-}
-
-std::string stripPathComponents(const std::string& path, int n) {
-    std::string result = path;
-    for (int i = 0; i < n; ++i) {
-        size_t slash = lastBackslash(result);
-        if (slash == std::string::npos) break;
-        result.erase(slash);
-    }
-    return result;
-}
-
-// The rule of ExpandEnvironmentStrings without its limit of 32,767 characters: a '%' that opens no
-// reference to a set variable stays, and the search for a reference goes on after it.
-std::string expandEnvironment(const std::string& text) {
-    std::string result;
-    for (const char* p = text.c_str(); *p;) {
-        if (*p == '%') {
-            const char* close = findCharacter(p + 1, '%');
-            std::string value;
-            if (close && readEnvironmentVariable(std::string(p + 1, close), value)) {
-                result += value;
-                p = close + 1;
-                continue;
-            }
-        }
-        const char* next = nextCharacter(p);
-        result.append(p, next);
-        p = next;
-    }
-    return result;
-}
-
 std::string javaLibraryPathText(const std::string& libraryPath, const std::string& launcherFolder,
                                 const std::string& jvmLibraryPath) {
     return withTrailingSemicolon(libraryPath) + launcherFolder + ";." + ";%Path%" + ";" +
@@ -88,31 +36,28 @@ std::string processPathText(const std::string& systemPath, const std::string& jv
     return path + "%Path%;" + stripPathComponents(jvmLibraryPath, 2);
 }
 
-bool setupProcessEnvironment(Launcher& launcher) {
-    const std::string& library = launcher.jvmLibraryPath;
-    SetEnvironmentVariableA("LX_JVM_PATH", library.c_str());
-    SetEnvironmentVariableA("LX_JVM_HOME", stripPathComponents(library, 3).c_str());
-    if (!launcher.libraryPath.empty()) {
-        std::string modulePath;
-        std::string folder;
-        if (getModulePath(modulePath)) folder = folderOf(modulePath);
-        launcher.jvmOptions.push_back("-Djava.library.path=" +
-                                      expandEnvironment(javaLibraryPathText(launcher.libraryPath, folder, library)));
-    }
+bool setupProcessEnvironment(const std::string& jvmLibraryPath, const std::string& systemPath,
+                             const std::string& libraryPath, const std::string& launcherFolder,
+                             std::string& libraryOption) {
+    SetEnvironmentVariableA("LX_JVM_PATH", jvmLibraryPath.c_str());
+    SetEnvironmentVariableA("LX_JVM_HOME", stripPathComponents(jvmLibraryPath, 3).c_str());
+    libraryOption.clear();
+    if (!libraryPath.empty())
+        libraryOption = "-Djava.library.path=" +
+                        expandEnvironment(javaLibraryPathText(libraryPath, launcherFolder, jvmLibraryPath));
     // The system cuts a longer value without a word; the runtime would then miss its own folders.
-    WideText path = widenText(expandEnvironment(processPathText(launcher.systemPath, library)));
+    WideText path = widenText(expandEnvironment(processPathText(systemPath, jvmLibraryPath)));
     if (path.length >= kEnvironmentValueLimit) {
-        showError(launcher.ownerWindow, loadString(IDS_PATH_TOO_LONG).c_str());
+        showError(loadString(IDS_PATH_TOO_LONG).c_str());
         return false;
     }
     SetEnvironmentVariableW(L"Path", path.c_str());
     return true;
 }
 
-void applyWorkingDirectory(Launcher&) {
-    std::string path;
-    if (!getModulePath(path)) return;
-    size_t slash = lastBackslash(path);
+void applyWorkingDirectory(const std::string& launcherFolder) {
+    // Without its trailing backslash; a folder at the root of a path has none to take.
+    size_t slash = lastBackslash(launcherFolder);
     if (slash == std::string::npos || slash == 0) return;
-    SetCurrentDirectoryA(path.substr(0, slash).c_str());
+    SetCurrentDirectoryA(launcherFolder.substr(0, slash).c_str());
 }

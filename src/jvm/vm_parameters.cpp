@@ -1,13 +1,8 @@
 #include "jvm/vm_parameters.h"
 
-#include <cstring>
-
-#include "app/launcher.h"
-#include "app/text.h"
+#include "app/util/text.h"
 
 namespace {
-
-bool startsWith(const std::string& text, const char* prefix) { return text.compare(0, strlen(prefix), prefix) == 0; }
 
 // End of the token that starts at position: the next space outside a quoted group.
 size_t nextSeparator(const std::string& text, size_t position) {
@@ -27,22 +22,23 @@ size_t nextSeparator(const std::string& text, size_t position) {
 
 }  // namespace
 
-void splitVmParameters(const std::string& text, Launcher& launcher, std::vector<std::string>& list) {
+VmParameters splitVmParameters(const std::string& text, MemoryFigures (*readMemory)()) {
+    VmParameters parameters;
     size_t position = 0;
     for (;;) {
         while (position < text.size() && text[position] == ' ') ++position;
-        if (position >= text.size()) return;
+        if (position >= text.size()) return parameters;
         size_t end = nextSeparator(text, position);
-        processVmParameter(launcher, text.substr(position, end - position), list);
+        processVmParameter(text.substr(position, end - position), readMemory, parameters);
         position = end;
     }
 }
 
-void processVmParameter(Launcher& launcher, const std::string& token, std::vector<std::string>& list) {
+void processVmParameter(const std::string& token, MemoryFigures (*readMemory)(), VmParameters& parameters) {
     std::string option = unquoteToken(token);
-    if (isPercentMemoryOption(option)) percentToKilobytes(launcher, option);
-    if (startsWith(option, "-Xss")) launcher.threadStackSize = stackSizeFromValue(option.substr(4));
-    list.push_back(std::move(option));
+    if (isPercentMemoryOption(option)) option = percentToKilobytes(option, readMemory());
+    if (startsWith(option, "-Xss")) parameters.threadStackSize = stackSizeFromValue(option.substr(4));
+    parameters.options.push_back(std::move(option));
 }
 
 std::string unquoteToken(const std::string& token) {
@@ -66,8 +62,6 @@ bool isPercentMemoryOption(const std::string& token) {
     char last = token.back();
     return last == 'P' || last == 'p' || last == 'T' || last == 't';
 }
-
-void percentToKilobytes(Launcher&, std::string& token) { token = percentToKilobytes(token, machineMemoryFigures()); }
 
 std::string percentToKilobytes(const std::string& token, const MemoryFigures& memory) {
     NumberList parsed = parseNumberList(token);

@@ -6,14 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "app/architecture.h"
+#include "app/util/architecture.h"
 
-struct Launcher;
+// The VM options of "Virtual Machine Parameters", and the JVM thread's stack size an -Xss among them
+// asks for (the last one counts; 0 when none does or it is no plain number).
+struct VmParameters {
+    std::vector<std::string> options;
+    uint32_t threadStackSize = 0;
+};
 
-// Splits at spaces (double quotes group) and hands each token to processVmParameter.
-void splitVmParameters(const std::string& text, Launcher& launcher, std::vector<std::string>& list);
+// Splits at spaces (double quotes group) and hands each token to processVmParameter; readMemory is
+// asked only for a percent size.
+VmParameters splitVmParameters(const std::string& text, MemoryFigures (*readMemory)());
 // Unquotes, rewrites a percent memory option, notes -Xss and appends the token.
-void processVmParameter(Launcher& launcher, const std::string& token, std::vector<std::string>& list);
+void processVmParameter(const std::string& token, MemoryFigures (*readMemory)(), VmParameters& parameters);
 // Removes grouping quotes; a doubled closing quote keeps one quote as a character.
 std::string unquoteToken(const std::string& token);
 
@@ -21,7 +27,6 @@ std::string unquoteToken(const std::string& token);
 bool isPercentMemoryOption(const std::string& token);
 
 // -Xmx50:256:1024P -> -Xmx<kilobytes>K: percent, then minimum and maximum in megabytes.
-void percentToKilobytes(Launcher& launcher, std::string& token);
 std::string percentToKilobytes(const std::string& token, const MemoryFigures& memory);
 
 struct NumberList {

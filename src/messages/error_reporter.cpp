@@ -1,9 +1,12 @@
 #include "messages/error_reporter.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstring>
 
 namespace {
+
+std::atomic<HWND> ownerWindow{nullptr};
 
 // RT_STRING blocks hold 16 length-prefixed UTF-16 entries each; null when the entry is missing.
 const WCHAR* findStringEntry(HMODULE module, UINT id) {
@@ -67,6 +70,10 @@ std::string formatResourceString(UINT id, ...) {
     return text;
 }
 
+void setMessageOwner(HWND owner) { ownerWindow.store(owner); }
+
+HWND messageOwner() { return ownerWindow.load(); }
+
 int showMessage(HWND owner, const char* text, const char* caption, UINT type) {
     std::string textBuffer, captionBuffer;
     if (isResourceId(text)) {
@@ -80,18 +87,18 @@ int showMessage(HWND owner, const char* text, const char* caption, UINT type) {
     return MessageBoxA(owner, text, caption, type);
 }
 
-void showError(HWND owner, const char* text) { showMessage(owner, text, nullptr, MB_ICONERROR); }
+void showError(const char* text) { showMessage(messageOwner(), text, nullptr, MB_ICONERROR); }
 
-void showErrorFormatted(HWND owner, const char* format, ...) {
+void showErrorFormatted(const char* format, ...) {
     va_list args;
     va_start(args, format);
     std::string text = formatStringV(format, args);
     va_end(args);
-    showError(owner, text.c_str());
+    showError(text.c_str());
 }
 
-void showWindowsError(HWND owner, UINT textId, DWORD errorCode) {
+void showWindowsError(UINT textId, DWORD errorCode) {
     std::string frame = loadString(IDS_WINDOWS_EXCEPTION);
     std::string inserted = loadString(textId);
-    showErrorFormatted(owner, frame.c_str(), inserted.c_str(), static_cast<int>(errorCode));
+    showErrorFormatted(frame.c_str(), inserted.c_str(), static_cast<int>(errorCode));
 }

@@ -47,10 +47,16 @@ std::string formatString(const char* format, ...);
 std::string formatStringV(const char* format, va_list args);
 std::string formatResourceString(UINT id, ...);
 
+// The owner of every message box: the splash window while it is shown, else none. Set by the splash
+// thread, read by whichever thread shows a message.
+void setMessageOwner(HWND owner);
+HWND messageOwner();
+
 // text and caption may be string ids (MAKEINTRESOURCEA); a null caption gives the system's.
 int showMessage(HWND owner, const char* text, const char* caption, UINT type);
-void showError(HWND owner, const char* text);
-void showErrorFormatted(HWND owner, const char* format, ...);
+// An error box owned by messageOwner().
+void showError(const char* text);
+void showErrorFormatted(const char* format, ...);
 
 // Message 202 with the given inserted text and a system error code.
-void showWindowsError(HWND owner, UINT textId, DWORD errorCode);
+void showWindowsError(UINT textId, DWORD errorCode);

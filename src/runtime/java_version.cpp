@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "app/text.h"
+#include "app/util/text.h"
 
 namespace {
 

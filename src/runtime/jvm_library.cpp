@@ -4,20 +4,11 @@
 
 #include <cstring>
 
-#include "app/architecture.h"
-#include "app/launcher.h"
-#include "app/owned_resource.h"
-#include "app/paths.h"
-#include "app/text.h"
+#include "app/util/architecture.h"
+#include "app/util/owned_resource.h"
+#include "app/util/paths.h"
 
 namespace {
-
-// Start of the last character, stepping over double-byte characters; null for an empty text.
-const char* lastCharacter(const std::string& text) {
-    const char* last = nullptr;
-    for (const char* p = text.c_str(); *p; p = nextCharacter(p)) last = p;
-    return last;
-}
 
 const char kServerLibrary[] = "bin\\server\\jvm.dll";
 
@@ -40,12 +31,6 @@ bool readPeMachine(const unsigned char* image, size_t size, WORD& machine) {
 }
 
 }  // namespace
-
-std::string withTrailingBackslash(const std::string& folder) {
-    const char* last = lastCharacter(folder);
-    if (last && *last == '\\' && last[1] == '\0') return folder;
-    return folder + "\\";
-}
 
 std::string locateJvmLibrary(const std::string& home, JvmType type, bool* serverVm) {
     struct Library {
@@ -77,7 +62,7 @@ std::string locateJvmLibrary(const std::string& home, JvmType type, bool* server
     return std::string();
 }
 
-bool findPrivateRuntimeIn(const std::string& folder, std::string& home) {
+bool findPrivateRuntime(const std::string& folder, std::string& home) {
     if (entryExists(folder + "bin\\java.dll")) {
         home = folder;
         return true;
@@ -88,12 +73,6 @@ bool findPrivateRuntimeIn(const std::string& folder, std::string& home) {
         return true;
     }
     return false;
-}
-
-bool findPrivateRuntime(std::string& home) {
-    std::string path;
-    if (!getModulePath(path)) return false;
-    return findPrivateRuntimeIn(folderOf(path), home);
 }
 
 bool isForeignJvmLibrary(const std::string& path) {

@@ -8,13 +8,9 @@
 // serverVm tells whether it is the "bin\server" one.
 std::string locateJvmLibrary(const std::string& home, JvmType type, bool* serverVm = nullptr);
 
-// The executable's folder or its "jre\" subfolder when it holds a runtime ("bin\java.dll").
-bool findPrivateRuntime(std::string& home);
-// The same for a given folder ending in a backslash.
-bool findPrivateRuntimeIn(const std::string& folder, std::string& home);
+// The launcher's folder (ending in a backslash) or its "jre\" subfolder when it holds a runtime
+// ("bin\java.dll").
+bool findPrivateRuntime(const std::string& launcherFolder, std::string& home);
 
 // True only for a readable PE image built for another machine than this process (x86 or x64).
 bool isForeignJvmLibrary(const std::string& path);
-
-// folder with a backslash appended when it does not end in one.
-std::string withTrailingBackslash(const std::string& folder);

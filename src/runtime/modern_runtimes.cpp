@@ -5,11 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/launcher.h"
-#include "app/owned_resource.h"
-#include "app/paths.h"
-#include "app/text.h"
-#include "jvm/process_environment.h"
+#include "app/util/environment.h"
+#include "app/util/owned_resource.h"
+#include "app/util/paths.h"
+#include "app/util/text.h"
 #include "runtime/jvm_library.h"
 #include "runtime/registry_view.h"
 #include "runtime/release_file.h"
@@ -57,30 +56,16 @@ struct Origin {
 };
 
 struct ModernSearch {
-    const Launcher& launcher;
+    const JvmSelectionPolicy& policy;
     bool otherArchitecture;
     std::vector<JreCandidate>& list;
     std::vector<std::string> seen;  // folders already looked at
 };
 
-std::string unquoted(const std::string& text) {
-    if (text.size() >= 2 && text[0] == '"' && text[text.size() - 1] == '"') return text.substr(1, text.size() - 2);
-    return text;
-}
-
-// A drive-letter or UNC path: a relative one would name a folder of the current directory, which
-// may be any folder the user opened a document from.
-bool isAbsolute(const std::string& path) {
-    const char* p = path.c_str();
-    bool letter = (p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z');
-    if (letter && p[1] == ':' && (p[2] == '\\' || p[2] == '/')) return true;
-    return (p[0] == '\\' || p[0] == '/') && (p[1] == '\\' || p[1] == '/');
-}
-
 // The full path of an absolute folder, ending in a backslash; empty for a relative one or when none
 // can be formed.
 std::string normalisedFolder(const std::string& folder) {
-    if (!isAbsolute(folder)) return std::string();
+    if (!isFullPath(folder)) return std::string();
     char full[MAX_PATH];
     DWORD length = GetFullPathNameA(folder.c_str(), MAX_PATH, full, nullptr);
     if (length == 0 || length >= MAX_PATH) return std::string();
@@ -95,11 +80,11 @@ bool namesOpenJ9(const std::string& text) {
 
 // Whether the policy takes the runtime, and favours it; the home is probed for javac.exe only when
 // the kind makes a difference.
-bool admitted(const Launcher& launcher, const std::string& home, RuntimeVendor vendor, bool& favored) {
+bool admitted(const JvmSelectionPolicy& policy, const std::string& home, RuntimeVendor vendor, bool& favored) {
     bool jdkFavored = false;
     bool jreFavored = false;
-    bool jdk = policyAdmits(launcher, RuntimeKind::Jdk, vendor, jdkFavored);
-    bool jre = policyAdmits(launcher, RuntimeKind::Jre, vendor, jreFavored);
+    bool jdk = policyAdmits(policy, RuntimeKind::Jdk, vendor, jdkFavored);
+    bool jre = policyAdmits(policy, RuntimeKind::Jre, vendor, jreFavored);
     if (jdk != jre || jdkFavored != jreFavored) {
         bool isJdk = entryExists(home + "bin\\javac.exe");
         favored = isJdk ? jdkFavored : jreFavored;
@@ -118,21 +103,21 @@ void offer(ModernSearch& search, const std::string& folder, const Origin& origin
         if (sameFolder(seen, home)) return;
     search.seen.push_back(std::string(home));
 
-    const Launcher& launcher = search.launcher;
+    const JvmSelectionPolicy& policy = search.policy;
     ReleaseInfo release = readReleaseFile(home);
     JreCandidate candidate;
     candidate.versioned = release.versioned || origin.keyVersioned;
     candidate.version = release.versioned ? release.version : origin.keyVersion;
-    if (candidate.versioned ? !admitsVersion(launcher, candidate.version) : !admitsUnknownVersion(launcher)) return;
+    if (candidate.versioned ? !admitsVersion(policy, candidate.version) : !admitsUnknownVersion(policy)) return;
     bool openJ9 = release.openJ9 || namesOpenJ9(home) || namesOpenJ9(origin.key);
-    if (!admitted(launcher, home, openJ9 ? RuntimeVendor::Ibm : RuntimeVendor::JavaSoft, candidate.favored)) return;
+    if (!admitted(policy, home, openJ9 ? RuntimeVendor::Ibm : RuntimeVendor::JavaSoft, candidate.favored)) return;
 
     // A JDK 9 or later holds its VMs in its own bin folder, an older JDK in its "jre\" folder.
     candidate.home = home;
-    std::string library = locateJvmLibrary(home, launcher.jvmType, &candidate.serverVm);
+    std::string library = locateJvmLibrary(home, policy.jvmType, &candidate.serverVm);
     if (library.empty() && entryExists(home + "jre")) {
         candidate.home = home + "jre\\";
-        library = locateJvmLibrary(candidate.home, launcher.jvmType, &candidate.serverVm);
+        library = locateJvmLibrary(candidate.home, policy.jvmType, &candidate.serverVm);
     }
     if (library.empty()) return;
     if (origin.testMachine && isForeignJvmLibrary(library) != search.otherArchitecture) return;
@@ -189,8 +174,8 @@ void searchPath(ModernSearch& search, const Origin& origin) {
 
 }  // namespace
 
-void searchModernRuntimes(const Launcher& launcher, bool otherArchitecture, std::vector<JreCandidate>& list) {
-    ModernSearch search{launcher, otherArchitecture, list, {}};
+void searchModernRuntimes(const JvmSelectionPolicy& policy, bool otherArchitecture, std::vector<JreCandidate>& list) {
+    ModernSearch search{policy, otherArchitecture, list, {}};
     REGSAM access = runtimeRegistryAccess(otherArchitecture);
     for (const Hive& hive : kHives) {
         for (const char* root : kModernRoots) {

@@ -7,4 +7,4 @@
 
 // Adds the candidates these sources offer to list, after those already in it and without
 // repeating a home; otherArchitecture collects only runtimes that a paired program hosts.
-void searchModernRuntimes(const Launcher& launcher, bool otherArchitecture, std::vector<JreCandidate>& list);
+void searchModernRuntimes(const JvmSelectionPolicy& policy, bool otherArchitecture, std::vector<JreCandidate>& list);

@@ -5,11 +5,9 @@
 #include <cstring>
 #include <memory>
 
-#include "app/command_line.h"
-#include "app/launcher.h"
-#include "app/owned_resource.h"
-#include "app/paths.h"
-#include "app/text.h"
+#include "app/util/owned_resource.h"
+#include "app/util/paths.h"
+#include "app/util/text.h"
 #include "messages/error_reporter.h"
 #include "runtime/jvm_library.h"
 
@@ -74,18 +72,8 @@ std::string resolvePairProduct(const std::string& pairProduct, const std::string
     return launcherFolder + pairProduct;
 }
 
-bool resolvePairProductPath(Launcher& launcher) {
-    if (launcher.pairProduct.empty() || isAbsolutePath(launcher.pairProduct)) return true;
-    std::string modulePath;
-    if (!getModulePath(modulePath)) return false;
-    launcher.pairProduct = resolvePairProduct(launcher.pairProduct, folderOf(modulePath));
-    return true;
-}
-
-void checkPairArchitecture(Launcher& launcher) {
-    launcher.runPairProduct = false;
-    if (launcher.pairProduct.empty()) return;
-    if (isForeignJvmLibrary(launcher.jvmLibraryPath)) launcher.runPairProduct = true;
+bool checkPairArchitecture(const std::string& pairProduct, const std::string& jvmLibraryPath) {
+    return !pairProduct.empty() && isForeignJvmLibrary(jvmLibraryPath);
 }
 
 std::string pairCommandLine(const std::string& pairProduct, const std::string& launcherCommandLine) {
@@ -97,26 +85,26 @@ std::string pairCommandLine(const std::string& pairProduct, const std::string& l
     return commandLine + rest;
 }
 
-int runPairProgram(Launcher& launcher) {
+int runPairProgram(const std::string& pairProduct, bool pairReturnCode) {
     // CreateProcessA may write into it.
-    std::string commandLine = pairCommandLine(launcher.pairProduct, GetCommandLineA());
+    std::string commandLine = pairCommandLine(pairProduct, GetCommandLineA());
     STARTUPINFOEXA startup = {};
     InheritedHandles inherited;
     // Output redirected by whoever started the launcher reaches the program the companion hosts.
     bool inherit = inheritStandardHandles(inherited, startup);
     startup.StartupInfo.cb = inherit ? sizeof startup : sizeof startup.StartupInfo;
     PROCESS_INFORMATION started = {};
-    if (!CreateProcessA(launcher.pairProduct.c_str(), &commandLine[0], nullptr, nullptr, inherit,
+    if (!CreateProcessA(pairProduct.c_str(), &commandLine[0], nullptr, nullptr, inherit,
                         inherit ? EXTENDED_STARTUPINFO_PRESENT : 0, nullptr, nullptr, &startup.StartupInfo,
                         &started)) {
         DWORD error = GetLastError();
-        showErrorFormatted(launcher.ownerWindow, loadString(IDS_PAIR_START_FAILED).c_str(),
-                           launcher.pairProduct.c_str(), error);
+        showErrorFormatted(loadString(IDS_PAIR_START_FAILED).c_str(),
+                           pairProduct.c_str(), error);
         return -1;
     }
     UniqueHandle process(started.hProcess);
     UniqueHandle thread(started.hThread);
-    if (!launcher.pairReturnCode) return 0;
+    if (!pairReturnCode) return 0;
     WaitForSingleObject(process.get(), INFINITE);
     DWORD exitCode = 0;
     GetExitCodeProcess(process.get(), &exitCode);

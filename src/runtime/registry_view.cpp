@@ -1,6 +1,6 @@
 #include "runtime/registry_view.h"
 
-#include "app/architecture.h"
+#include "app/util/architecture.h"
 
 REGSAM runtimeRegistryAccess(bool otherArchitecture) {
     // A process reads its own architecture's view by default; the other one only when asked.

@@ -2,7 +2,8 @@
 
 #include <windows.h>
 
-#include "app/owned_resource.h"
+#include "app/util/owned_resource.h"
+#include "app/util/text.h"
 
 namespace {
 
@@ -18,15 +19,8 @@ bool equalsAsciiAnyCase(const std::string& text, const char* expected) {
     return i == text.size();
 }
 
-std::string trimBlanks(const std::string& text) {
-    size_t begin = text.find_first_not_of(" \t\r");
-    if (begin == std::string::npos) return std::string();
-    size_t end = text.find_last_not_of(" \t\r");
-    return text.substr(begin, end - begin + 1);
-}
-
 // The value of a NAME=value line without its quotes; false for an unbalanced quote.
-bool unquote(const std::string& raw, std::string& value) {
+bool readValue(const std::string& raw, std::string& value) {
     value = trimBlanks(raw);
     if (value.empty() || value[0] != '"') return true;
     if (value.size() < 2 || value[value.size() - 1] != '"') return false;
@@ -56,7 +50,7 @@ ReleaseInfo parseReleaseFile(const std::string& text) {
         if (equals == std::string::npos) continue;
         std::string name = trimBlanks(line.substr(0, equals));
         std::string value;
-        if (!unquote(line.substr(equals + 1), value)) continue;
+        if (!readValue(line.substr(equals + 1), value)) continue;
         if (name == "JAVA_VERSION") {
             JavaVersion version;
             info.versioned = readVersion(value, version);

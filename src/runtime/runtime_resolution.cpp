@@ -4,13 +4,12 @@
 
 #include <utility>
 
-#include "app/launcher.h"
-#include "app/owned_resource.h"
+#include "app/util/owned_resource.h"
+#include "app/util/paths.h"
 #include "runtime/jvm_library.h"
 #include "runtime/modern_runtimes.h"
 #include "runtime/pair_launcher.h"
 #include "runtime/registry_view.h"
-#include "ui/jre_not_found_dialog.h"
 
 namespace {
 
@@ -29,12 +28,12 @@ bool readJavaHome(const std::string& path, REGSAM access, std::string& home) {
     return readRegistryText(key.get(), "JavaHome", false, home);
 }
 
-void searchFamily(const Launcher& launcher, const RegistryFamily& family, REGSAM access, bool favored,
+void searchFamily(const JvmSelectionPolicy& policy, const RegistryFamily& family, REGSAM access, bool favored,
                   std::vector<JreCandidate>& list) {
     UniqueKey familyKey;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, family.key, 0, access, familyKey.put()) != ERROR_SUCCESS) return;
     // A client VM is looked for first in a separate JRE, which then ranks as a client runtime.
-    JvmType type = launcher.jvmType;
+    JvmType type = policy.jvmType;
     if (family.vendor == RuntimeVendor::JavaSoft && family.kind == RuntimeKind::Jre && type == JvmType::FavorServer)
         type = JvmType::Default;
 
@@ -46,14 +45,14 @@ void searchFamily(const Launcher& launcher, const RegistryFamily& family, REGSAM
             break;
         JreCandidate candidate;
         parseJavaVersion(name, 0, candidate.version);
-        if (!admitsVersion(launcher, candidate.version)) continue;
+        if (!admitsVersion(policy, candidate.version)) continue;
         std::string home;
         if (!readJavaHome(std::string(family.key) + name, access, home)) continue;
         candidate.home = withTrailingBackslash(home);
         if (family.kind == RuntimeKind::Jdk) candidate.home += "jre\\";
         std::string library = locateJvmLibrary(candidate.home, type, &candidate.serverVm);
         // A JDK 9 or later has no "jre\" folder: its own bin folder holds the VMs.
-        if (library.empty() && family.kind == RuntimeKind::Jdk && launcher.modernRuntimes) {
+        if (library.empty() && family.kind == RuntimeKind::Jdk && policy.modernRuntimes) {
             candidate.home = withTrailingBackslash(home);
             library = locateJvmLibrary(candidate.home, type, &candidate.serverVm);
         }
@@ -63,81 +62,89 @@ void searchFamily(const Launcher& launcher, const RegistryFamily& family, REGSAM
     }
 }
 
-bool ranksBefore(const Launcher& launcher, const JreCandidate& a, const JreCandidate& b) {
+bool ranksBefore(const JvmSelectionPolicy& policy, const JreCandidate& a, const JreCandidate& b) {
     if (a.versioned != b.versioned) return a.versioned;
-    if (launcher.favorMode && a.favored != b.favored) return a.favored;
-    if (launcher.jvmType == JvmType::FavorServer && a.serverVm != b.serverVm) return a.serverVm;
+    if (policy.favorMode && a.favored != b.favored) return a.favored;
+    if (policy.jvmType == JvmType::FavorServer && a.serverVm != b.serverVm) return a.serverVm;
     return compareJavaVersions(a.version, b.version) > 0;
 }
 
-// Steps 3 and 4: the registry in one view; false when it offers no candidate.
-bool chooseFromRegistry(Launcher& launcher, bool otherArchitecture, std::string& library) {
-    std::vector<JreCandidate> list = searchRegistry(launcher, otherArchitecture);
+// The registry in one view; false when it offers no candidate.
+bool chooseFromRegistry(const JvmSelectionPolicy& policy, bool otherArchitecture, RuntimeChoice& choice) {
+    std::vector<JreCandidate> list = searchRegistry(policy, otherArchitecture);
     JreCandidate chosen;
-    if (!chooseCandidate(launcher, list, chosen)) return false;
-    launcher.selectedJavaVersion = chosen.version;
-    library = locateJvmLibrary(chosen.home, launcher.jvmType);
+    if (!chooseCandidate(policy, list, chosen)) return false;
+    choice.selectedJavaVersion = chosen.version;
+    choice.jvmLibraryPath = locateJvmLibrary(chosen.home, policy.jvmType);
+    return true;
+}
+
+// A runtime folder's JVM library, run by the paired program when this process cannot host it.
+bool takeFolder(const RuntimeSearch& search, const std::string& home, RuntimeChoice& choice) {
+    choice.jvmLibraryPath = locateJvmLibrary(home, search.policy.jvmType);
+    if (choice.jvmLibraryPath.empty()) return false;
+    choice.runPairProduct = checkPairArchitecture(search.pairProduct, choice.jvmLibraryPath);
     return true;
 }
 
 }  // namespace
 
-bool policyAdmits(const Launcher& launcher, RuntimeKind kind, RuntimeVendor vendor, bool& favored) {
+bool policyAdmits(const JvmSelectionPolicy& policy, RuntimeKind kind, RuntimeVendor vendor, bool& favored) {
     bool allowed = false;
     bool vendorFavored = false;
     switch (vendor) {
     case RuntimeVendor::JavaSoft:
-        allowed = launcher.javaSoftAllowed;
-        vendorFavored = launcher.javaSoftFavored;
+        allowed = policy.javaSoftAllowed;
+        vendorFavored = policy.javaSoftFavored;
         break;
     case RuntimeVendor::JRockit:
-        allowed = launcher.jrockitAllowed;
-        vendorFavored = launcher.jrockitFavored;
+        allowed = policy.jrockitAllowed;
+        vendorFavored = policy.jrockitFavored;
         break;
     case RuntimeVendor::Ibm:
-        allowed = launcher.ibmAllowed;
-        vendorFavored = launcher.ibmFavored;
+        allowed = policy.ibmAllowed;
+        vendorFavored = policy.ibmFavored;
         break;
     }
-    bool wanted = kind == RuntimeKind::Jdk ? launcher.jdkWanted : launcher.jreWanted;
+    bool wanted = kind == RuntimeKind::Jdk ? policy.jdkWanted : policy.jreWanted;
     favored = wanted && vendorFavored;
-    return (launcher.favorMode || wanted) && (allowed || vendorFavored);
+    return (policy.favorMode || wanted) && (allowed || vendorFavored);
 }
 
-bool admitsVersion(const Launcher& launcher, const JavaVersion& version) {
-    if (isUnboundedVersion(launcher.maxJavaVersion))
-        return compareJavaVersions(version, launcher.minJavaVersion) >= 0;
-    return isWithinBounds(version, launcher.minJavaVersion, launcher.maxJavaVersion);
+bool admitsVersion(const JvmSelectionPolicy& policy, const JavaVersion& version) {
+    if (isUnboundedVersion(policy.maxJavaVersion))
+        return compareJavaVersions(version, policy.minJavaVersion) >= 0;
+    return isWithinBounds(version, policy.minJavaVersion, policy.maxJavaVersion);
 }
 
-bool admitsUnknownVersion(const Launcher& launcher) {
-    return compareJavaVersions(launcher.minJavaVersion, JavaVersion()) == 0 &&
-           isUnboundedVersion(launcher.maxJavaVersion);
+bool admitsUnknownVersion(const JvmSelectionPolicy& policy) {
+    return compareJavaVersions(policy.minJavaVersion, JavaVersion()) == 0 &&
+           isUnboundedVersion(policy.maxJavaVersion);
 }
 
-std::vector<JreCandidate> searchRegistry(const Launcher& launcher, bool otherArchitecture) {
+std::vector<JreCandidate> searchRegistry(const JvmSelectionPolicy& policy, bool otherArchitecture) {
     std::vector<JreCandidate> list;
     REGSAM access = runtimeRegistryAccess(otherArchitecture);
     for (const RegistryFamily& family : kRegistryFamilies) {
         bool favored = false;
-        if (policyAdmits(launcher, family.kind, family.vendor, favored))
-            searchFamily(launcher, family, access, favored, list);
+        if (policyAdmits(policy, family.kind, family.vendor, favored))
+            searchFamily(policy, family, access, favored, list);
     }
-    if (launcher.modernRuntimes) searchModernRuntimes(launcher, otherArchitecture, list);
+    if (policy.modernRuntimes) searchModernRuntimes(policy, otherArchitecture, list);
     return list;
 }
 
-void rankCandidates(const Launcher& launcher, std::vector<JreCandidate>& list) {
+void rankCandidates(const JvmSelectionPolicy& policy, std::vector<JreCandidate>& list) {
     // A stable insertion sort: alike candidates keep their registry order, and the few entries of
     // a registry need none of the library sort's buffered merging.
     for (size_t i = 1; i < list.size(); ++i)
-        for (size_t j = i; j > 0 && ranksBefore(launcher, list[j], list[j - 1]); --j) std::swap(list[j], list[j - 1]);
+        for (size_t j = i; j > 0 && ranksBefore(policy, list[j], list[j - 1]); --j) std::swap(list[j], list[j - 1]);
 }
 
-bool chooseCandidate(const Launcher& launcher, std::vector<JreCandidate>& list, JreCandidate& chosen) {
+bool chooseCandidate(const JvmSelectionPolicy& policy, std::vector<JreCandidate>& list, JreCandidate& chosen) {
     if (list.empty()) return false;
-    rankCandidates(launcher, list);
-    for (const std::string& entry : launcher.preferredVersions) {
+    rankCandidates(policy, list);
+    for (const std::string& entry : policy.preferredVersions) {
         JavaVersion pattern;
         parseJavaVersion(entry, 0, pattern);
         for (const JreCandidate& candidate : list) {
@@ -151,38 +158,25 @@ bool chooseCandidate(const Launcher& launcher, std::vector<JreCandidate>& list, 
     return true;
 }
 
-bool resolveRuntimeWith(Launcher& launcher, const RuntimeResolutionSteps& steps) {
-    if (!launcher.jrePath.empty()) {
-        launcher.jvmLibraryPath = locateJvmLibrary(withTrailingBackslash(launcher.jrePath), launcher.jvmType);
-        if (!launcher.jvmLibraryPath.empty()) {
-            checkPairArchitecture(launcher);
-            return true;
-        }
-    }
+bool resolveRuntime(const RuntimeSearch& search, const RuntimeResolutionSteps& steps, RuntimeChoice& choice) {
+    choice = RuntimeChoice();
+    if (!search.jrePath.empty() && takeFolder(search, withTrailingBackslash(search.jrePath), choice)) return true;
 
     std::string home;
-    if (steps.findPrivateRuntime(home)) {
-        launcher.jvmLibraryPath = locateJvmLibrary(home, launcher.jvmType);
-        if (!launcher.jvmLibraryPath.empty()) {
-            checkPairArchitecture(launcher);
-            return true;
-        }
-    }
+    if (steps.findPrivateRuntime(search.launcherFolder, home) && takeFolder(search, home, choice)) return true;
 
-    std::string library;
-    if (chooseFromRegistry(launcher, false, library)) {
-        launcher.jvmLibraryPath = library;
-        if (!library.empty()) return true;
-    } else if (!launcher.pairProduct.empty() && chooseFromRegistry(launcher, true, library)) {
+    if (chooseFromRegistry(search.policy, false, choice)) {
+        if (!choice.jvmLibraryPath.empty()) return true;
+    } else if (!search.pairProduct.empty() && chooseFromRegistry(search.policy, true, choice)) {
         // Only the other architecture's view has it: this process cannot host it, the paired program can.
-        launcher.runPairProduct = true;
-        launcher.jvmLibraryPath = library;
-        if (!library.empty()) return true;
+        choice.runPairProduct = true;
+        if (!choice.jvmLibraryPath.empty()) return true;
     }
 
-    return steps.askUser(launcher);
-}
-
-bool resolveRuntime(Launcher& launcher) {
-    return resolveRuntimeWith(launcher, {findPrivateRuntime, chooseRuntimeWithDialog});
+    std::string folder, library;
+    if (!steps.askUser(search.policy, folder, library)) return false;
+    choice.jvmLibraryPath = library;
+    choice.runPairProduct = checkPairArchitecture(search.pairProduct, library);
+    choice.pickedFolder = folder;
+    return true;
 }

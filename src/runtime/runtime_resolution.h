@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "runtime/java_version.h"
-
-struct Launcher;
+#include "runtime/selection_policy.h"
 
 // One installed runtime listed in the registry.
 struct JreCandidate {
@@ -26,26 +25,43 @@ struct RegistryFamily {
     RuntimeVendor vendor;
 };
 
-// Leaves the JVM library in launcher.jvmLibraryPath; false when the user gave up.
-bool resolveRuntime(Launcher& launcher);
+// What the start runs: a JVM library in this process, or the paired program that can host it.
+struct RuntimeChoice {
+    std::string jvmLibraryPath;
+    JavaVersion selectedJavaVersion;  // of a runtime chosen from the registry
+    bool runPairProduct = false;
+    std::string pickedFolder;  // the folder the user picked at last; empty when a search found one
+};
+
+// What the resolution knows of the start besides the policy.
+struct RuntimeSearch {
+    const JvmSelectionPolicy& policy;
+    const std::string& jrePath;         // the saved runtime folder
+    const std::string& launcherFolder;  // ends in a backslash
+    const std::string& pairProduct;     // full path; empty without a paired program
+};
+
 // Where the resolution looks for a private runtime and how it asks the user at last.
 struct RuntimeResolutionSteps {
-    bool (*findPrivateRuntime)(std::string& home);
-    bool (*askUser)(Launcher& launcher);
+    bool (*findPrivateRuntime)(const std::string& launcherFolder, std::string& home);
+    // The user's runtime folder and its JVM library; false when the user gave up.
+    bool (*askUser)(const JvmSelectionPolicy& policy, std::string& folder, std::string& library);
 };
-bool resolveRuntimeWith(Launcher& launcher, const RuntimeResolutionSteps& steps);
+
+// Fills choice; false when the user gave up.
+bool resolveRuntime(const RuntimeSearch& search, const RuntimeResolutionSteps& steps, RuntimeChoice& choice);
 
 // Candidates of the registry families the policy admits, in search order, then those of the modern
 // sources; otherArchitecture collects the runtimes only a paired program can host.
-std::vector<JreCandidate> searchRegistry(const Launcher& launcher, bool otherArchitecture);
+std::vector<JreCandidate> searchRegistry(const JvmSelectionPolicy& policy, bool otherArchitecture);
 // Whether the policy searches runtimes of this kind and vendor; favored tells whether it favours them.
-bool policyAdmits(const Launcher& launcher, RuntimeKind kind, RuntimeVendor vendor, bool& favored);
+bool policyAdmits(const JvmSelectionPolicy& policy, RuntimeKind kind, RuntimeVendor vendor, bool& favored);
 // Within "Minimum Version" and "Maximum Version"; an unbounded maximum admits all from the minimum.
-bool admitsVersion(const Launcher& launcher, const JavaVersion& version);
+bool admitsVersion(const JvmSelectionPolicy& policy, const JavaVersion& version);
 // Neither bound given (or both "any"): only then is a runtime of unknown version acceptable.
-bool admitsUnknownVersion(const Launcher& launcher);
+bool admitsUnknownVersion(const JvmSelectionPolicy& policy);
 // Stable: versioned first, favoured first (with favorMode), server first (with FavorServer), then the
 // higher version.
-void rankCandidates(const Launcher& launcher, std::vector<JreCandidate>& list);
+void rankCandidates(const JvmSelectionPolicy& policy, std::vector<JreCandidate>& list);
 // Ranks the list and takes the first match of the preferred versions, else the best; false when empty.
-bool chooseCandidate(const Launcher& launcher, std::vector<JreCandidate>& list, JreCandidate& chosen);
+bool chooseCandidate(const JvmSelectionPolicy& policy, std::vector<JreCandidate>& list, JreCandidate& chosen);

@@ -1,7 +1,6 @@
 #include "runtime/selection_policy.h"
 
-#include "app/launcher.h"
-#include "config/config_file.h"
+#include "app/util/text.h"
 
 namespace {
 
@@ -36,7 +35,7 @@ JavaVersion versionBound(const std::string& text, int fill) {
     return version;
 }
 
-void applyJvmSource(Launcher& launcher, const std::string& source) {
+void applyJvmSource(JvmSelectionPolicy& policy, const std::string& source) {
     struct Row {
         const char* name;
         bool favorMode;
@@ -50,51 +49,56 @@ void applyJvmSource(Launcher& launcher, const std::string& source) {
         {"favor_JDK", true, true, false},
     };
     if (source.empty()) {
-        launcher.jdkWanted = true;
-        launcher.jreWanted = true;
+        policy.jdkWanted = true;
+        policy.jreWanted = true;
         return;
     }
-    launcher.favorMode = false;
-    launcher.jdkWanted = false;
-    launcher.jreWanted = false;
+    policy.favorMode = false;
+    policy.jdkWanted = false;
+    policy.jreWanted = false;
     for (const Row& row : kRows) {
         if (equalsExact(source, row.name)) {
-            launcher.favorMode = row.favorMode;
-            launcher.jdkWanted = row.jdkWanted;
-            launcher.jreWanted = row.jreWanted;
+            policy.favorMode = row.favorMode;
+            policy.jdkWanted = row.jdkWanted;
+            policy.jreWanted = row.jreWanted;
             return;
         }
     }
 }
 
-void applyVmProvider(Launcher& launcher, const std::string& provider) {
+void applyVmProvider(JvmSelectionPolicy& policy, const std::string& provider) {
     if (provider.empty()) return;
     for (const VmProvider& row : kVmProviderTable) {
         if (!equalsAnyCase(provider, row.name)) continue;
-        launcher.jrockitAllowed = row.jrockitAllowed;
-        launcher.jrockitFavored = row.jrockitFavored;
-        launcher.javaSoftAllowed = row.javaSoftAllowed;
-        launcher.javaSoftFavored = row.javaSoftFavored;
-        launcher.ibmAllowed = row.ibmAllowed;
-        launcher.ibmFavored = row.ibmFavored;
+        policy.jrockitAllowed = row.jrockitAllowed;
+        policy.jrockitFavored = row.jrockitFavored;
+        policy.javaSoftAllowed = row.javaSoftAllowed;
+        policy.javaSoftFavored = row.javaSoftFavored;
+        policy.ibmAllowed = row.ibmAllowed;
+        policy.ibmFavored = row.ibmFavored;
         return;
     }
 }
 
 }  // namespace
 
-void applySelectionPolicy(Launcher& launcher, const SelectionPolicyTexts& texts) {
-    launcher.minJavaVersion = versionBound(texts.minimumVersion, 0);
-    launcher.maxJavaVersion = versionBound(texts.maximumVersion, 65535);
-    launcher.preferredVersions = splitList(texts.preferredVersions, ";");
+JvmSelectionPolicy parseSelectionPolicy(const SelectionPolicyTexts& texts) {
+    JvmSelectionPolicy policy;
+    policy.minJavaVersion = versionBound(texts.minimumVersion, 0);
+    policy.maxJavaVersion = versionBound(texts.maximumVersion, 65535);
+    policy.preferredVersions = splitList(texts.preferredVersions, ";");
 
     if (equalsExact(texts.jvmType, "server"))
-        launcher.jvmType = JvmType::Server;
+        policy.jvmType = JvmType::Server;
     else if (equalsExact(texts.jvmType, "favor_server"))
-        launcher.jvmType = JvmType::FavorServer;
+        policy.jvmType = JvmType::FavorServer;
     else
-        launcher.jvmType = JvmType::Default;
+        policy.jvmType = JvmType::Default;
 
-    applyJvmSource(launcher, texts.jvmSource);
-    applyVmProvider(launcher, texts.vmProvider);
+    applyJvmSource(policy, texts.jvmSource);
+    applyVmProvider(policy, texts.vmProvider);
+    policy.modernRuntimes = !equalsAnyCase(texts.modernRuntimes, "No");
+    return policy;
 }
+
+bool allowsIbmRuntime(const JvmSelectionPolicy& policy) { return policy.ibmAllowed || policy.ibmFavored; }

@@ -2,31 +2,28 @@
 
 #include <windows.h>
 
-#include "app/launcher.h"
+#include "app/util/system_libraries.h"
 
 namespace {
 using SplashInitFunction = void(__cdecl*)();
 using SplashLoadFileFunction = void(__cdecl*)(const char*);
 using SplashSetFileJarNameFunction = void(__cdecl*)(const char*, const char*);
-
-template <typename Function>
-Function entry(HMODULE library, const char* name) {
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-}
 }  // namespace
 
-bool startNativeSplash(const std::string& libraryPath, const std::string& image, Launcher& launcher) {
+NativeSplash::~NativeSplash() { closeNativeSplash(*this); }
+
+bool startNativeSplash(const std::string& libraryPath, const std::string& image, NativeSplash& splash) {
     // Stays loaded for the life of the process.
     HMODULE library = LoadLibraryA(libraryPath.c_str());
     if (!library) return false;
-    auto init = entry<SplashInitFunction>(library, "SplashInit");
-    auto loadFile = entry<SplashLoadFileFunction>(library, "SplashLoadFile");
-    auto setFileJarName = entry<SplashSetFileJarNameFunction>(library, "SplashSetFileJarName");
-    auto close = entry<SplashCloseFunction>(library, "SplashClose");
+    auto init = libraryEntry<SplashInitFunction>(library, "SplashInit");
+    auto loadFile = libraryEntry<SplashLoadFileFunction>(library, "SplashLoadFile");
+    auto setFileJarName = libraryEntry<SplashSetFileJarNameFunction>(library, "SplashSetFileJarName");
+    auto close = libraryEntry<SplashCloseFunction>(library, "SplashClose");
 
-    if (close != launcher.splashCloseEntry) {
-        if (launcher.splashCloseEntry) launcher.splashCloseEntry();
-        launcher.splashCloseEntry = close;
+    if (close != splash.splashCloseEntry) {
+        if (splash.splashCloseEntry) splash.splashCloseEntry();
+        splash.splashCloseEntry = close;
     }
     if (!init || !loadFile || !setFileJarName) return false;
     init();
@@ -35,8 +32,8 @@ bool startNativeSplash(const std::string& libraryPath, const std::string& image,
     return true;
 }
 
-void closeNativeSplash(Launcher& launcher) {
-    SplashCloseFunction close = launcher.splashCloseEntry;
-    launcher.splashCloseEntry = nullptr;
+void closeNativeSplash(NativeSplash& splash) {
+    SplashCloseFunction close = splash.splashCloseEntry;
+    splash.splashCloseEntry = nullptr;
     if (close) close();
 }

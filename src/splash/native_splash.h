@@ -2,11 +2,22 @@
 #pragma once
 #include <string>
 
-struct Launcher;
+using SplashCloseFunction = void(__cdecl*)();
+
+// The runtime's splash library once started: its close function, called once at the latest when
+// the start ends.
+struct NativeSplash {
+    SplashCloseFunction splashCloseEntry = nullptr;
+
+    NativeSplash() = default;
+    ~NativeSplash();
+    NativeSplash(const NativeSplash&) = delete;
+    NativeSplash& operator=(const NativeSplash&) = delete;
+};
 
 // Loads the library at libraryPath and has it show image; false means the own window is to be used.
-// Keeps the library's close function in launcher.splashCloseEntry.
-bool startNativeSplash(const std::string& libraryPath, const std::string& image, Launcher& launcher);
+// Keeps the library's close function in splash.
+bool startNativeSplash(const std::string& libraryPath, const std::string& image, NativeSplash& splash);
 
 // Has the library close its splash, once: the close function is cleared first.
-void closeNativeSplash(Launcher& launcher);
+void closeNativeSplash(NativeSplash& splash);

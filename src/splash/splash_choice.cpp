@@ -2,17 +2,8 @@
 
 #include <windows.h>
 
-#include "app/launcher.h"
-#include "app/paths.h"
-#include "app/system_libraries.h"
-#include "config/config_file.h"
-#include "jvm/process_environment.h"
-#include "splash/native_splash.h"
-#include "splash/splash_window.h"
-
-namespace {
-const wchar_t kDisplaySection[] = L"Display";
-}
+#include "app/util/paths.h"
+#include "app/util/system_libraries.h"
 
 std::string findSplashLibrary(const std::string& fileName, const std::string& jvmLibraryPath) {
     // C:\jre\bin\client\jvm.dll -> C:\jre\bin\ (the folder above the library's).
@@ -24,27 +15,17 @@ std::string findSplashLibrary(const std::string& fileName, const std::string& jv
     return path;
 }
 
-bool showSplash(Launcher& launcher) {
-    std::string configPath;
-    if (!getConfigPath(launcher, configPath)) return false;
-    ConfigFile config(configPath, &launcher.configSections);
-    launcher.splashImage = config.getValue(kDisplaySection, L"Splash Screen");
-    launcher.splashShadow = config.getValue(kDisplaySection, L"Splash Screen Shadow");
-    std::string preferNative = config.getValue(kDisplaySection, L"Preffer Native Splash Screen");
-    if (launcher.splashImage.empty()) return true;
+void showSplash(const SplashSettings& settings, const std::string& jvmLibraryPath, NativeSplash& nativeSplash,
+                SplashWindow& splashWindow) {
+    if (settings.image.empty()) return;
 
     // The runtime's library is looked for only when it is preferred.
     std::string library;
-    if (equalsAnyCase(preferNative, "Yes")) library = findSplashLibrary("splashscreen.dll", launcher.jvmLibraryPath);
+    if (settings.preferNative) library = findSplashLibrary("splashscreen.dll", jvmLibraryPath);
     // Either splash brings up the display on a thread of its own.
     bool native = !library.empty();
     loadSystemLibraries(native ? kDisplayLibraries : kSplashLibraries);
-    if (native && startNativeSplash(library, launcher.splashImage, launcher)) return true;
+    if (native && startNativeSplash(library, settings.image, nativeSplash)) return;
     if (native) loadSystemLibraries(kSplashLibraries);
-
-    launcher.splashWindow.reset(new SplashScreenWindow);
-    // A thread that fails to start leaves no splash; the launcher goes on without one.
-    launcher.splashThread.reset(
-        CreateThread(nullptr, 0, splashThreadMain, &launcher, 0, &launcher.splashThreadId));
-    return true;
+    startSplashWindow(splashWindow, settings.image, settings.shadow);
 }

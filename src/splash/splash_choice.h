@@ -2,10 +2,13 @@
 #pragma once
 #include <string>
 
-struct Launcher;
+#include "config/settings.h"
+#include "splash/native_splash.h"
+#include "splash/splash_window.h"
 
-// False only when the configuration path is not available.
-bool showSplash(Launcher& launcher);
+// Starts the splash the settings ask for, beside the runtime at jvmLibraryPath.
+void showSplash(const SplashSettings& settings, const std::string& jvmLibraryPath, NativeSplash& nativeSplash,
+                SplashWindow& splashWindow);
 
 // fileName in the folder two levels above the JVM library, or empty when no such file exists.
 std::string findSplashLibrary(const std::string& fileName, const std::string& jvmLibraryPath);

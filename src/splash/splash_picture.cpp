@@ -1,6 +1,6 @@
 #include "splash/splash_picture.h"
 
-#include "app/system_libraries.h"
+#include "app/util/system_libraries.h"
 
 namespace {
 const LONG kHimetricPerInch = 2540;

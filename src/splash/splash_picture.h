@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/owned_resource.h"
+#include "app/util/owned_resource.h"
 
 class SplashPicture {
 public:

@@ -1,7 +1,7 @@
 #include "splash/splash_window.h"
 
-#include "app/launcher.h"
-#include "config/config_file.h"
+#include "app/util/threads.h"
+#include "messages/error_reporter.h"
 #include "splash/splash_picture.h"
 
 const char kSplashWindowClass[] = "SplashScreenWindow";
@@ -74,7 +74,14 @@ LRESULT SplashScreenWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lP
     }
 }
 
-void SplashWindowDeleter::operator()(SplashScreenWindow* window) const { delete window; }
+SplashWindow::~SplashWindow() { closeSplashWindow(*this); }
+
+void startSplashWindow(SplashWindow& splash, const std::string& image, bool shadow) {
+    splash.image = image;
+    splash.shadow = shadow;
+    splash.window.reset(new SplashScreenWindow);
+    splash.thread.reset(CreateThread(nullptr, 0, splashThreadMain, &splash, 0, &splash.threadId));
+}
 
 HWND createSplashWindow(SplashScreenWindow& window, const std::string& fileName, bool shadow) {
     registerSplashClass(shadow);
@@ -91,10 +98,9 @@ HWND createSplashWindow(SplashScreenWindow& window, const std::string& fileName,
 }
 
 DWORD WINAPI splashThreadMain(void* parameter) {
-    Launcher& launcher = *static_cast<Launcher*>(parameter);
-    bool shadow = equalsExact(launcher.splashShadow, "true");
-    HWND window = createSplashWindow(*launcher.splashWindow, launcher.splashImage, shadow);
-    launcher.ownerWindow = window;
+    SplashWindow& splash = *static_cast<SplashWindow*>(parameter);
+    HWND window = createSplashWindow(*splash.window, splash.image, splash.shadow);
+    setMessageOwner(window);
     if (window) {
         ShowWindow(window, SW_SHOWNORMAL);
         UpdateWindow(window);
@@ -105,14 +111,14 @@ DWORD WINAPI splashThreadMain(void* parameter) {
         DispatchMessageA(&message);
     }
     // Message boxes after this must not name a destroyed owner: Windows would not show them.
-    launcher.ownerWindow = nullptr;
+    setMessageOwner(nullptr);
     if (window) DestroyWindow(window);
     return 0;
 }
 
-void closeSplashWindow(Launcher& launcher) {
-    if (!launcher.splashWindow) return;
-    if (launcher.splashThread) stopThread(launcher.splashThread.get(), launcher.splashThreadId);
-    launcher.splashThread.reset();
-    launcher.splashWindow.reset();
+void closeSplashWindow(SplashWindow& splash) {
+    if (!splash.window) return;
+    if (splash.thread) stopThread(splash.thread.get(), splash.threadId);
+    splash.thread.reset();
+    splash.window.reset();
 }

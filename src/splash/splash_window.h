@@ -2,11 +2,10 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
-#include "app/owned_resource.h"
-
-struct Launcher;
+#include "app/util/owned_resource.h"
 
 struct SplashScreenWindow {
     HWND window = nullptr;
@@ -15,14 +14,31 @@ struct SplashScreenWindow {
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 };
 
+// The own splash of a start: the window object, the thread that runs it and what it shows.
+struct SplashWindow {
+    std::string image;
+    bool shadow = false;
+    std::unique_ptr<SplashScreenWindow> window;
+    UniqueHandle thread;
+    DWORD threadId = 0;
+
+    SplashWindow() = default;
+    ~SplashWindow();
+    SplashWindow(const SplashWindow&) = delete;
+    SplashWindow& operator=(const SplashWindow&) = delete;
+};
+
 extern const char kSplashWindowClass[];
 
-// Body of the splash thread; the parameter is the Launcher.
-DWORD WINAPI splashThreadMain(void* launcher);
+// Shows image in a window of its own on a new thread; a thread that fails to start leaves no splash.
+void startSplashWindow(SplashWindow& splash, const std::string& image, bool shadow);
+
+// Body of the splash thread; the parameter is the SplashWindow.
+DWORD WINAPI splashThreadMain(void* splash);
 
 // Registers the class, loads and renders the picture, creates the hidden window centred on the screen.
 HWND createSplashWindow(SplashScreenWindow& window, const std::string& fileName, bool shadow);
 
 // Closes the own splash window and waits for its thread; harmless when there is none.
 // Must not run on the splash thread.
-void closeSplashWindow(Launcher& launcher);
+void closeSplashWindow(SplashWindow& splash);

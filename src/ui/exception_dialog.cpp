@@ -1,7 +1,5 @@
 #include "ui/exception_dialog.h"
 
-#include "app/launcher.h"
-#include "jvm/output_redirection.h"
 #include "resources/java_exception_dialog_ids.h"
 
 namespace {
@@ -17,50 +15,10 @@ const LayoutRule exceptionDialogLayout[] = {
     {IDC_EXCEPTION_ICON, Anchor::Fixed, Anchor::Fixed},
 };
 
-// Describes an exception left by the last call, so the next call starts clean.
-void describePending(JNIEnv* env) {
-    if (env->ExceptionOccurred()) env->ExceptionDescribe();
-}
-
 }  // namespace
 
-std::string stackTraceText(Launcher&, JNIEnv* env, jthrowable throwable) {
-    std::string text;
-    jobject byteStream = newJavaObject(env, "java/io/ByteArrayOutputStream", "()V");
-    if (!byteStream) return text;
-    jobject printStream = newJavaObject(env, "java/io/PrintStream", "(Ljava/io/OutputStream;)V", byteStream);
-    if (!printStream) return text;
-
-    jclass throwableClass = env->GetObjectClass(throwable);
-    if (!throwableClass) return text;
-    jmethodID printStackTrace = env->GetMethodID(throwableClass, "printStackTrace", "(Ljava/io/PrintStream;)V");
-    if (!printStackTrace) return text;
-    env->CallVoidMethod(throwable, printStackTrace, printStream);
-    describePending(env);
-
-    jclass byteStreamType = env->GetObjectClass(byteStream);
-    if (!byteStreamType) return text;
-    jmethodID toString = env->GetMethodID(byteStreamType, "toString", "()Ljava/lang/String;");
-    if (!toString) return text;
-    jobject result = env->CallObjectMethod(byteStream, toString);
-    describePending(env);
-    if (!result) return text;
-
-    // Shown as it comes: the VM's UTF-8 bytes are taken as ANSI text.
-    jstring string = static_cast<jstring>(result);
-    const char* bytes = env->GetStringUTFChars(string, nullptr);
-    if (bytes) {
-        text = bytes;
-        env->ReleaseStringUTFChars(string, bytes);
-    }
-    return text;
-}
-
-bool showJavaExceptionDialog(Launcher& launcher, jthrowable throwable, JNIEnv* env) {
-    env->ExceptionClear();
-    std::string text = stackTraceText(launcher, env, throwable);
-    if (text.empty()) return false;
-    JavaExceptionDialog dialog(text);
+bool showJavaExceptionDialog(const std::string& trace) {
+    JavaExceptionDialog dialog(trace);
     // Escape, the close box and a dialog that cannot be shown all count as "Stop".
     return dialog.run(GetActiveWindow()) != IDOK;
 }

@@ -1,19 +1,13 @@
 // The dialog for an exception that escaped main.
 #pragma once
 #include <windows.h>
-#include <jni.h>
 
 #include <string>
 
 #include "ui/dialog_layout.h"
 
-struct Launcher;
-
-// Clears the pending exception and shows its stack trace; true when the user chose "Stop".
-bool showJavaExceptionDialog(Launcher& launcher, jthrowable throwable, JNIEnv* env);
-
-// What printStackTrace prints for the throwable (the VM's UTF-8 bytes); empty when it cannot be built.
-std::string stackTraceText(Launcher& launcher, JNIEnv* env, jthrowable throwable);
+// Shows a stack trace over the active window; true when the user chose "Stop".
+bool showJavaExceptionDialog(const std::string& trace);
 
 // Dialog 231: the stack trace, "Ignore" (1) and "Stop" (2); resizable.
 class JavaExceptionDialog {

@@ -1,12 +1,6 @@
 #include "ui/hyperlink_control.h"
 
-
-#include <climits>
-#include <cstdlib>
-#include <cstring>
-
-#include "app/system_libraries.h"
-#include "app/text.h"
+#include "app/util/system_libraries.h"
 
 namespace {
 
@@ -34,13 +28,6 @@ const BYTE kHandXorPlane[128] = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
 };
 
-char* copyText(const char* text) {
-    size_t size = std::strlen(text) + 1;
-    char* copy = static_cast<char*>(std::malloc(size));
-    if (copy) std::memcpy(copy, text, size);
-    return copy;
-}
-
 UINT alignmentFlags(HWND window) {
     LONG style = GetWindowLongA(window, GWL_STYLE);
     if (style & SS_CENTER) return DT_CENTER;
@@ -67,21 +54,15 @@ private:
     HDC dc_;
 };
 
-struct LinkState {
-    static void initialize(HyperLinkControl& link);
-    static void computeLinkRect(HyperLinkControl& link);
-    static void makeLinkFont(HyperLinkControl& link);
-    static void releaseFonts(HyperLinkControl& link);
-    static void addTool(HyperLinkControl& link);
-    static void paint(HyperLinkControl& link, HDC dc);
-    static LRESULT handle(HyperLinkControl& link, UINT message, WPARAM wParam, LPARAM lParam);
-};
+HFONT fontOf(const UniqueGdiObject& font) { return static_cast<HFONT>(font.get()); }
 
-const char* drawnText(const HyperLinkControl& link) { return link.labelText ? link.labelText : link.linkTarget; }
+const std::string& drawnText(const HyperLinkControl& link) {
+    return link.labelText.empty() ? link.linkTarget : link.labelText;
+}
 
 bool overLink(const HyperLinkControl& link, POINT point) { return PtInRect(&link.linkRect, point) != FALSE; }
 
-void LinkState::addTool(HyperLinkControl& link) {
+void addTool(HyperLinkControl& link) {
     SendMessageA(link.tooltip, TTM_ACTIVATE, TRUE, 0);
     TOOLINFOA tool = {};
     tool.cbSize = TTTOOLINFOA_V1_SIZE;
@@ -89,29 +70,26 @@ void LinkState::addTool(HyperLinkControl& link) {
     tool.uId = 1;
     tool.rect = link.linkRect;
     tool.hinst = GetModuleHandleA(nullptr);
-    tool.lpszText = link.linkTarget;
+    tool.lpszText = &link.linkTarget[0];
     SendMessageA(link.tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-void LinkState::makeLinkFont(HyperLinkControl& link) {
-    if (link.ownsLinkFont) DeleteObject(link.linkFont);
+void makeLinkFont(HyperLinkControl& link) {
     LOGFONTA font = {};
-    GetObjectA(link.normalFont ? static_cast<HGDIOBJ>(link.normalFont) : GetStockObject(SYSTEM_FONT),
-               sizeof font, &font);
+    GetObjectA(link.normalFont ? static_cast<HGDIOBJ>(link.normalFont) : GetStockObject(SYSTEM_FONT), sizeof font,
+               &font);
     font.lfUnderline = TRUE;
-    link.linkFont = CreateFontIndirectA(&font);
-    link.ownsLinkFont = true;
+    link.linkFont.reset(CreateFontIndirectA(&font));
 }
 
-void LinkState::releaseFonts(HyperLinkControl& link) {
-    if (link.ownsLinkFont) DeleteObject(link.linkFont);
-    if (link.ownsNormalFont) DeleteObject(link.normalFont);
-    link.linkFont = link.normalFont = nullptr;
-    link.ownsLinkFont = link.ownsNormalFont = false;
+void releaseFonts(HyperLinkControl& link) {
+    link.linkFont.reset();
+    link.ownNormalFont.reset();
+    link.normalFont = nullptr;
 }
 
-void LinkState::computeLinkRect(HyperLinkControl& link) {
-    if (!link.window || !drawnText(link)) return;
+void computeLinkRect(HyperLinkControl& link) {
+    if (!link.window || drawnText(link).empty()) return;
     RECT client;
     GetClientRect(link.window, &client);
     link.linkRect = client;
@@ -119,8 +97,8 @@ void LinkState::computeLinkRect(HyperLinkControl& link) {
     UINT align = alignmentFlags(link.window);
     WindowDc dc(link.window);
     if (!dc.get()) return;
-    SelectedObject font(dc.get(), link.linkFont);
-    DrawTextA(dc.get(), drawnText(link), -1, &link.linkRect, DT_CALCRECT | DT_WORDBREAK | align);
+    SelectedObject font(dc.get(), link.linkFont.get());
+    DrawTextA(dc.get(), drawnText(link).c_str(), -1, &link.linkRect, DT_CALCRECT | DT_WORDBREAK | align);
     LONG shift = 0;
     if (align == DT_CENTER)
         shift = (client.right - link.linkRect.right) / 2;
@@ -129,7 +107,7 @@ void LinkState::computeLinkRect(HyperLinkControl& link) {
     OffsetRect(&link.linkRect, shift, 0);
 }
 
-void LinkState::initialize(HyperLinkControl& link) {
+void initializeLink(HyperLinkControl& link) {
     HWND window = link.window;
     char className[8] = {};
     GetClassNameA(window, className, sizeof className);
@@ -146,8 +124,8 @@ void LinkState::initialize(HyperLinkControl& link) {
         if (!link.normalFont) {
             LOGFONTA iconFont = {};
             if (SystemParametersInfoA(SPI_GETICONTITLELOGFONT, sizeof iconFont, &iconFont, 0)) {
-                link.normalFont = CreateFontIndirectA(&iconFont);
-                link.ownsNormalFont = link.normalFont != nullptr;
+                link.ownNormalFont.reset(CreateFontIndirectA(&iconFont));
+                link.normalFont = fontOf(link.ownNormalFont);
             }
         }
         if (!link.linkFont) makeLinkFont(link);
@@ -158,25 +136,23 @@ void LinkState::initialize(HyperLinkControl& link) {
     link.tooltip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, 0, 0, 0, 0, 0, window, nullptr,
                                    GetModuleHandleA(nullptr), nullptr);
 
-    if (!link.labelText) {
+    if (link.labelText.empty()) {
         int length = GetWindowTextLengthA(window);
         if (length > 0) {
-            char* text = static_cast<char*>(std::malloc(length + 1));
-            if (text) {
-                GetWindowTextA(window, text, length + 1);
-                link.labelText = text;
-            }
+            std::string text(length + 1, '\0');
+            text.resize(GetWindowTextA(window, &text[0], length + 1));
+            link.labelText = text;
         }
     }
     computeLinkRect(link);
-    if (link.linkTarget)
+    if (!link.linkTarget.empty())
         addTool(link);
-    else if (link.labelText)
+    else if (!link.labelText.empty())
         link.setLinkTarget(link.labelText);
     if (link.paintLabel) link.readLinkColors();
 }
 
-void LinkState::paint(HyperLinkControl& link, HDC dc) {
+void paint(HyperLinkControl& link, HDC dc) {
     HWND window = link.window;
     RECT client;
     GetClientRect(window, &client);
@@ -188,16 +164,16 @@ void LinkState::paint(HyperLinkControl& link, HDC dc) {
     if (!IsWindowEnabled(window)) color = GetSysColor(COLOR_GRAYTEXT);
     COLORREF previousColor = SetTextColor(dc, color);
     {
-        SelectedObject font(dc, link.linkFont ? link.linkFont : link.normalFont);
-        const char* text = drawnText(link);
-        if (text) DrawTextA(dc, text, -1, &link.linkRect, DT_WORDBREAK | alignmentFlags(window));
+        SelectedObject font(dc, link.linkFont ? link.linkFont.get() : link.normalFont);
+        const std::string& text = drawnText(link);
+        if (!text.empty()) DrawTextA(dc, text.c_str(), -1, &link.linkRect, DT_WORDBREAK | alignmentFlags(window));
     }
     if (GetFocus() == window) DrawFocusRect(dc, &link.linkRect);
     SetTextColor(dc, previousColor);
     SetBkMode(dc, previousMode);
 }
 
-LRESULT LinkState::handle(HyperLinkControl& link, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT handle(HyperLinkControl& link, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND window = link.window;
     auto passOn = [&]() { return CallWindowProcA(link.previousProc, window, message, wParam, lParam); };
     auto refresh = [&]() { InvalidateRect(window, nullptr, TRUE); };
@@ -208,7 +184,7 @@ LRESULT LinkState::handle(HyperLinkControl& link, UINT message, WPARAM wParam, L
     }
     switch (message) {
     case WM_CREATE:
-        initialize(link);
+        initializeLink(link);
         return 0;
     case WM_DESTROY:
         if (IsWindow(link.tooltip)) DestroyWindow(link.tooltip);
@@ -216,7 +192,7 @@ LRESULT LinkState::handle(HyperLinkControl& link, UINT message, WPARAM wParam, L
         releaseFonts(link);
         return passOn();
     case WM_MOUSEMOVE:
-        if (link.linkTarget && overLink(link, pointFromLParam(lParam))) {
+        if (!link.linkTarget.empty() && overLink(link, pointFromLParam(lParam))) {
             SetCursor(link.handCursor.get());
             return 0;
         }
@@ -235,7 +211,7 @@ LRESULT LinkState::handle(HyperLinkControl& link, UINT message, WPARAM wParam, L
         return 0;
     case WM_SETCURSOR: {
         POINT point;
-        if (link.linkTarget && GetCursorPos(&point) && ScreenToClient(window, &point) && overLink(link, point))
+        if (!link.linkTarget.empty() && GetCursorPos(&point) && ScreenToClient(window, &point) && overLink(link, point))
             return 1;
         return passOn();
     }
@@ -269,17 +245,18 @@ LRESULT LinkState::handle(HyperLinkControl& link, UINT message, WPARAM wParam, L
         refresh();
         UpdateWindow(window);
         return 0;
-    case WM_SETFONT:
-        if (link.ownsNormalFont) DeleteObject(link.normalFont);
-        link.ownsNormalFont = false;
+    case WM_SETFONT: {
+        bool hadLinkFont = link.linkFont.valid();
+        link.ownNormalFont.reset();
         link.normalFont = reinterpret_cast<HFONT>(wParam);
-        if (link.ownsLinkFont) makeLinkFont(link);
+        if (hadLinkFont) makeLinkFont(link);
         computeLinkRect(link);
         if (lParam) {
             refresh();
             UpdateWindow(window);
         }
         return 0;
+    }
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(link.normalFont);
     case WM_SIZE:
@@ -302,16 +279,10 @@ LRESULT CALLBACK linkWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         link->window = nullptr;
         return result;
     }
-    return LinkState::handle(*link, message, wParam, lParam);
+    return handle(*link, message, wParam, lParam);
 }
 
 }  // namespace
-
-HyperLinkControl::~HyperLinkControl() {
-    std::free(labelText);
-    std::free(linkTarget);
-    LinkState::releaseFonts(*this);
-}
 
 bool HyperLinkControl::attach(HWND control) {
     if (!normalFont) normalFont = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
@@ -324,22 +295,21 @@ bool HyperLinkControl::attach(HWND control) {
         return false;
     }
     previousProc = reinterpret_cast<WNDPROC>(previous);
-    LinkState::initialize(*this);
+    initializeLink(*this);
     return true;
 }
 
-void HyperLinkControl::setLinkTarget(const char* text) {
-    std::free(linkTarget);
-    linkTarget = copyText(text);
-    if (!linkTarget) return;
-    if (!labelText) LinkState::computeLinkRect(*this);
-    if (IsWindow(tooltip)) LinkState::addTool(*this);
+void HyperLinkControl::setLinkTarget(const std::string& text) {
+    linkTarget = text;
+    if (labelText.empty()) computeLinkRect(*this);
+    if (IsWindow(tooltip)) addTool(*this);
 }
 
 bool HyperLinkControl::navigate() {
     auto shellExecute = systemEntries().shellExecute;
     if (!shellExecute) return false;
-    auto result = reinterpret_cast<INT_PTR>(shellExecute(nullptr, "open", linkTarget, nullptr, nullptr, SW_SHOWNORMAL));
+    auto result =
+        reinterpret_cast<INT_PTR>(shellExecute(nullptr, "open", linkTarget.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result <= 32) return false;
     visited = true;
     InvalidateRect(window, nullptr, TRUE);
@@ -364,31 +334,4 @@ void HyperLinkControl::readLinkColors() {
         COLORREF color = parseColor(reinterpret_cast<const char*>(buffer));
         if (color != static_cast<COLORREF>(-1)) *value.color = color;
     }
-}
-
-int parseDecimal(const char* text) {
-    const char* p = text;
-    while (*p && hasCharacterType(p, C1_SPACE)) p = nextCharacter(p);
-    bool negative = *p == '-';
-    if (*p == '-' || *p == '+') ++p;
-    // ASCII digits only (C1_DIGIT also admits such as '\xB2', superscript two), held at INT_MAX.
-    int value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) value = value > (INT_MAX - (*p - '0')) / 10 ? INT_MAX : value * 10 + (*p - '0');
-    return negative ? -value : value;
-}
-
-COLORREF parseColor(const char* text) {
-    const COLORREF invalid = static_cast<COLORREF>(-1);
-    int components[3];
-    const char* p = text;
-    for (int index = 0; index < 2; ++index) {
-        const char* comma = findCharacter(p, ',');
-        if (!comma) return invalid;
-        components[index] = parseDecimal(p);
-        if (components[index] == -1) return invalid;
-        p = comma + 1;
-    }
-    if (!*p) return invalid;
-    components[2] = parseDecimal(p);
-    return (components[0] & 0xFF) | (components[1] & 0xFF) << 8 | (components[2] & 0xFF) << 16;
 }

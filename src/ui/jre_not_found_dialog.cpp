@@ -1,14 +1,13 @@
 // Dialog 201 "JRE Not Found".
 #include "ui/jre_not_found_dialog.h"
 
-#include "app/launcher.h"
-#include "app/owned_resource.h"
-#include "app/system_libraries.h"
-#include "config/user_config.h"
+#include "app/util/owned_resource.h"
+#include "app/util/paths.h"
+#include "app/util/system_libraries.h"
 #include "messages/error_reporter.h"
 #include "resources/jre_not_found_dialog_ids.h"
 #include "runtime/jvm_library.h"
-#include "runtime/pair_launcher.h"
+#include "ui/dialog_layout.h"
 
 namespace {
 
@@ -35,23 +34,6 @@ private:
 };
 
 const UINT kBrowseFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON;  // 0x241
-
-// Centres over a visible, restored owner, else over the work area.
-void centreDialog(HWND dialog) {
-    RECT area;
-    HWND owner = GetWindow(dialog, GW_OWNER);
-    if (owner && IsWindowVisible(owner) && !IsIconic(owner))
-        GetWindowRect(owner, &area);
-    else
-        SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    RECT own;
-    GetWindowRect(dialog, &own);
-    int width = own.right - own.left;
-    int height = own.bottom - own.top;
-    int x = area.left + (area.right - area.left - width) / 2;
-    int y = area.top + (area.bottom - area.top - height) / 2;
-    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 void browseForFolder(JreNotFoundDialog& self, HWND dialog) {
     std::string title = loadString(IDS_BROWSE_TITLE);
@@ -111,9 +93,7 @@ void JreNotFoundDialog::pickFolder(HWND dialog, const std::string& path) {
     EnableWindow(GetDlgItem(dialog, IDOK), !chosenJvmLibrary.empty());
 }
 
-std::string buildRequirementText(const Launcher& launcher) {
-    const JavaVersion& minimum = launcher.minJavaVersion;
-    const JavaVersion& maximum = launcher.maxJavaVersion;
+std::string buildRequirementText(const JavaVersion& minimum, const JavaVersion& maximum) {
     bool noMinimum = isUnboundedVersion(minimum);
     bool noMaximum = isUnboundedVersion(maximum);
     if (noMinimum && noMaximum) return loadString(IDS_LATEST_VERSION);
@@ -124,14 +104,13 @@ std::string buildRequirementText(const Launcher& launcher) {
                                 formatJavaVersion(maximum).c_str());
 }
 
-bool chooseRuntimeWithDialog(Launcher& launcher) {
-    std::string requirement = buildRequirementText(launcher);
-    UINT textId = launcher.jvmType == JvmType::Server ? IDS_JRE_NOT_FOUND_SERVER : IDS_JRE_NOT_FOUND;
-    JreNotFoundDialog dialog(formatResourceString(textId, requirement.c_str()), launcher.jvmType);
+bool chooseRuntimeWithDialog(const JvmSelectionPolicy& policy, std::string& folder, std::string& library) {
+    std::string requirement = buildRequirementText(policy.minJavaVersion, policy.maxJavaVersion);
+    UINT textId = policy.jvmType == JvmType::Server ? IDS_JRE_NOT_FOUND_SERVER : IDS_JRE_NOT_FOUND;
+    JreNotFoundDialog dialog(formatResourceString(textId, requirement.c_str()), policy.jvmType);
     loadSystemLibraries(kDialogLibraries);
     if (dialog.show(GetActiveWindow()) != IDOK) return false;
-    launcher.jvmLibraryPath = dialog.chosenJvmLibrary;
-    checkPairArchitecture(launcher);
-    saveJrePath(launcher, dialog.chosenFolder);
+    folder = dialog.chosenFolder;
+    library = dialog.chosenJvmLibrary;
     return true;
 }

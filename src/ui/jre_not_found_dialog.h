@@ -7,8 +7,6 @@
 #include "runtime/selection_policy.h"
 #include "ui/hyperlink_control.h"
 
-struct Launcher;
-
 // Dialog 201: names the required versions, links to the download page and lets the user
 // browse for a runtime folder. OK is enabled only while the picked folder holds a JVM library.
 struct JreNotFoundDialog {
@@ -28,9 +26,9 @@ struct JreNotFoundDialog {
     void pickFolder(HWND dialog, const std::string& path);
 };
 
-// The phrase naming the required versions, from minJavaVersion and maxJavaVersion.
-std::string buildRequirementText(const Launcher& launcher);
+// The phrase naming the required versions, from the policy's bounds.
+std::string buildRequirementText(const JavaVersion& minimum, const JavaVersion& maximum);
 
-// Shows the dialog; on OK sets jvmLibraryPath, decides the pair and saves the folder.
-// False when the user cancelled (or the dialog could not be shown).
-bool chooseRuntimeWithDialog(Launcher& launcher);
+// Shows the dialog for the policy; on OK the picked folder and its JVM library. False when the user
+// cancelled (or the dialog could not be shown).
+bool chooseRuntimeWithDialog(const JvmSelectionPolicy& policy, std::string& folder, std::string& library);

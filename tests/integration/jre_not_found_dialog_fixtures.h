@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/owned_resource.h"
+#include "app/util/owned_resource.h"
 #include "uia/uia.h"
 
 namespace jretest {

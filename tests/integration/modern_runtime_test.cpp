@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/owned_resource.h"
+#include "app/util/owned_resource.h"
 #include "bridge_jvm/bridge_runtime.h"
 #include "jre_not_found_dialog_fixtures.h"
 #include "uia.h"

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/util/command_line.h"
+#include "app/util/text.h"
 #include "jre_not_found_dialog_fixtures.h"
 #include "stub_jvm/stub_runtime.h"
 

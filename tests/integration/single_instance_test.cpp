@@ -13,7 +13,7 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
-#include "app/owned_resource.h"
+#include "app/util/owned_resource.h"
 #include "bridge_jvm/bridge_runtime.h"
 #include "single_instance/single_instance.h"
 #include "stub_jvm/stub_runtime.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/owned_resource.h"
+#include "app/util/owned_resource.h"
 #include "stub_splash/splash_app.h"
 
 namespace {

@@ -30,11 +30,8 @@ protected:
         fixture.makeDir("lib\\sub");
         for (const char* file : {"app.jar", "lib\\b.jar", "lib\\a.jar", "lib\\c.txt"}) fixture.write(file, "");
     }
-    std::string classPath(const std::string& entries, const std::string& embeddedJar = "") {
-        fixture.writeIni("app.exe", "[Class Path]\r\nClass Path=" + entries + "\r\n[Application]\r\nEmbedded Jar=" +
-                                        embeddedJar + "\r\n");
-        ConfigFile config(fixture.path("app.ini"));
-        return assembleClassPath(config, exe);
+    std::string classPath(const std::string& entries, bool embeddedJar = false) {
+        return assembleClassPath(entries, embeddedJar, exe);
     }
     std::string listed(const std::string& prefix, const std::string& pattern) {
         std::string text;
@@ -85,9 +82,8 @@ TEST_F(ClassPathTest, EmptyEntriesAddNothing) {
 }
 
 TEST_F(ClassPathTest, EmbeddedJarAppendsTheExecutable) {
-    EXPECT_EQ(classPath("app.jar", "yes"), dir + "app.jar;" + exe);
-    EXPECT_EQ(classPath("", "Yes"), exe);
-    EXPECT_EQ(classPath("app.jar", "true"), dir + "app.jar;");
+    EXPECT_EQ(classPath("app.jar", true), dir + "app.jar;" + exe);
+    EXPECT_EQ(classPath("", true), exe);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/command_line.h"
+#include "app/util/command_line.h"
+#include "app/util/text.h"
 #include "uia.h"
 
 namespace {

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "app/launcher.h"
+#include "app/util/text.h"
 #include "config/config_file.h"
+#include "config/settings.h"
 #include "uia.h"
 
 namespace {
@@ -66,23 +67,29 @@ TEST_F(ConfigFileTest, SectionReadGivesWhatTheProfileFunctionGives) {
     }
 }
 
+// The settings pass over one reader, for a launcher of another folder than the test's.
+Settings settingsOf(const std::string& ini) {
+    LayeredConfigFile config(ini);
+    Settings settings;
+    EXPECT_TRUE(readSettings(config, "C:\\Apps\\app.exe", settings));
+    return settings;
+}
+
 TEST_F(ConfigFileTest, ScalarsFromThePlusSectionGetNoSpace) {
     fixture.write("app.ini",
                   "[Java Runtime Environment+]\nMain Class=com.example.Main\nJRE Path=C:\\jre\n"
                   "Library Path=lib\nSystem Path=C:\\sys\nVirtual Machine Parameters=-Xmx1m\n"
                   "[Application+]\nPair Product=C:\\App64.exe\nOutput File=out.txt\nCmd=word\n");
-    Launcher launcher;
-    ASSERT_TRUE(readSettingsFrom(launcher, ini));
-    EXPECT_EQ(launcher.mainClass, "com/example/Main");
-    EXPECT_EQ(launcher.jrePath, "C:\\jre");
-    EXPECT_EQ(launcher.libraryPath, "lib");
-    EXPECT_EQ(launcher.systemPath, "C:\\sys");
-    EXPECT_EQ(launcher.pairProduct, "C:\\App64.exe");
-    LayeredConfigFile layered(ini);
-    EXPECT_EQ(layered.getScalar(L"Application", L"Output File"), "out.txt");
+    Settings settings = settingsOf(ini);
+    EXPECT_EQ(settings.mainClass, "com/example/Main");
+    EXPECT_EQ(settings.jrePath, "C:\\jre");
+    EXPECT_EQ(settings.libraryPath, "lib");
+    EXPECT_EQ(settings.systemPath, "C:\\sys");
+    EXPECT_EQ(settings.pairProduct, "C:\\App64.exe");
+    EXPECT_EQ(settings.outputFile, "out.txt");
     // Lists are appended to: they keep the space.
-    EXPECT_EQ(layered.getValue(L"Java Runtime Environment", L"Virtual Machine Parameters"), " -Xmx1m");
-    EXPECT_EQ(layered.getValue(L"Application", L"Cmd"), " word");
+    EXPECT_EQ(settings.vmParameters, " -Xmx1m");
+    EXPECT_EQ(settings.commandArguments, " word");
 }
 
 TEST_F(ConfigFileTest, AReaderReadsEachSectionOnceAndSeesItsOwnWrites) {
@@ -94,21 +101,6 @@ TEST_F(ConfigFileTest, AReaderReadsEachSectionOnceAndSeesItsOwnWrites) {
     EXPECT_EQ(ConfigFile(ini).getValue(L"Application", L"Cmd"), "after");
     config.setValue(L"Application", L"Cmd", "written");
     EXPECT_EQ(config.getValue(L"Application", L"Cmd"), "written");
-}
-
-// The readers of one start share what they read, so each section is read once per start; a write
-// makes the written section, and the list of the file's sections, be read again.
-TEST_F(ConfigFileTest, ReadersOfOneStartShareWhatTheyRead) {
-    fixture.write("app.ini", "[Application]\nCmd=before\n");
-    std::vector<ConfigSection> start;
-    EXPECT_EQ(ConfigFile(ini, &start).getValue(L"Application", L"Cmd"), "before");
-    EXPECT_EQ(LayeredConfigFile(ini, &start).getValue(L"Display", L"Splash Screen"), "");
-    fixture.write("app.ini", "[Application]\nCmd=after\n[Display]\nSplash Screen=a.bmp\n");
-    EXPECT_EQ(LayeredConfigFile(ini, &start).getValue(L"Application", L"Cmd"), "before");
-    EXPECT_EQ(ConfigFile(ini, &start).getValue(L"Display", L"Splash Screen"), "");
-    ConfigFile(ini, &start).setValue(L"Java Runtime Environment", L"JRE Path", "C:\\jre");
-    EXPECT_EQ(ConfigFile(ini, &start).getValue(L"Java Runtime Environment", L"JRE Path"), "C:\\jre");
-    EXPECT_EQ(ConfigFile(ini).getValue(L"Display", L"Splash Screen"), "a.bmp");
 }
 
 TEST_F(ConfigFileTest, ListsSectionNamesAndWritesValues) {
@@ -126,28 +118,51 @@ TEST_F(ConfigFileTest, SettingsPassUsesExactAndAnyCaseComparisons) {
                   "[Product Information]\nProduct Name=My App\nProduct Code=X1\n"
                   "[Java Runtime Environment]\nMain Class=com.example.Main\nSystem Path=C:\\sys\n"
                   "[Application]\nFailure Check=YES\nOverride WorkingDir=yes\nPair Return Code=no\n"
-                  "Application Type=Service\nPair Product=C:\\App64.exe\n"
+                  "Application Type=Service\nPair Product=C:\\App64.exe\nEmbedded Jar=yES\n"
                   "[Java Runtime Environment+]\nLibrary Path=lib\n");
-    Launcher launcher;
-    ASSERT_TRUE(readSettingsFrom(launcher, ini));
-    EXPECT_EQ(launcher.mainClass, "com/example/Main");
-    EXPECT_EQ(launcher.productName, "My App");
-    EXPECT_EQ(launcher.productCode, "X1");
-    EXPECT_TRUE(launcher.showExceptionDialog);
-    EXPECT_TRUE(launcher.overrideWorkingDir);
-    EXPECT_FALSE(launcher.pairReturnCode);
-    EXPECT_FALSE(launcher.isService);
-    EXPECT_EQ(launcher.systemPath, "C:\\sys");
-    EXPECT_EQ(launcher.libraryPath, "lib");
-    EXPECT_EQ(launcher.pairProduct, "C:\\App64.exe");
+    Settings settings = settingsOf(ini);
+    EXPECT_EQ(settings.mainClass, "com/example/Main");
+    EXPECT_EQ(settings.productName, "My App");
+    EXPECT_EQ(settings.productCode, "X1");
+    EXPECT_TRUE(settings.showExceptionDialog);
+    EXPECT_TRUE(settings.overrideWorkingDir);
+    EXPECT_FALSE(settings.pairReturnCode);
+    EXPECT_FALSE(settings.isService);
+    EXPECT_TRUE(settings.embeddedJar);
+    EXPECT_EQ(settings.systemPath, "C:\\sys");
+    EXPECT_EQ(settings.libraryPath, "lib");
+    EXPECT_EQ(settings.pairProduct, "C:\\App64.exe");
 }
 
 TEST_F(ConfigFileTest, ServiceIsExactLowerCase) {
     fixture.write("app.ini", "[Java Runtime Environment]\nMain Class=M\n[Application]\nApplication Type=service\n");
-    Launcher launcher;
-    ASSERT_TRUE(readSettingsFrom(launcher, ini));
-    EXPECT_TRUE(launcher.isService);
+    Settings settings = settingsOf(ini);
+    EXPECT_TRUE(settings.isService);
 }
+
+struct DisplayCase {
+    const char* lines;  // of section "Display"
+    bool shadow;
+    bool preferNative;
+};
+
+class DisplaySettings : public ConfigFileTest, public ::testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(DisplaySettings, ShadowIsExactlyTrueAndNativeIsYesInAnyCase) {
+    fixture.write("app.ini", std::string("[Java Runtime Environment]\nMain Class=M\n[Display]\nSplash Screen=s.bmp\n") +
+                                 GetParam().lines);
+    Settings settings = settingsOf(ini);
+    EXPECT_EQ(settings.splash.image, "s.bmp");
+    EXPECT_EQ(settings.splash.shadow, GetParam().shadow);
+    EXPECT_EQ(settings.splash.preferNative, GetParam().preferNative);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DisplaySettings,
+    ::testing::Values(DisplayCase{"Splash Screen Shadow=true\nPreffer Native Splash Screen=YES\n", true, true},
+                      DisplayCase{"Splash Screen Shadow=True\nPreffer Native Splash Screen=yes\n", false, true},
+                      DisplayCase{"Splash Screen Shadow=TRUE\nPreffer Native Splash Screen=true\n", false, false},
+                      DisplayCase{"Splash Screen Shadow=yes\n", false, false}, DisplayCase{"", false, false}));
 
 struct ModernRuntimesCase {
     const char* line;  // of section "Java Runtime Environment"
@@ -158,9 +173,8 @@ class ModernRuntimesSetting : public ConfigFileTest, public ::testing::WithParam
 
 TEST_P(ModernRuntimesSetting, OnlyNoInAnyCaseTurnsTheModernSourcesOff) {
     fixture.write("app.ini", std::string("[Java Runtime Environment]\nMain Class=M\n") + GetParam().line + "\n");
-    Launcher launcher;
-    ASSERT_TRUE(readSettingsFrom(launcher, ini));
-    EXPECT_EQ(launcher.modernRuntimes, GetParam().searched);
+    Settings settings = settingsOf(ini);
+    EXPECT_EQ(settings.policy.modernRuntimes, GetParam().searched);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ModernRuntimesSetting,
@@ -188,7 +202,7 @@ TEST_P(ConfigPathFor, ReplacesTheTextAfterTheLastDot) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConfigPathFor,
                          ::testing::Values(ConfigPathCase{"C:\\Apps\\MyApp.exe", "C:\\Apps\\MyApp.ini"},
-                                           ConfigPathCase{"C:\\Apps\\my.launcher.exe", "C:\\Apps\\my.launcher.ini"},
+                                           ConfigPathCase{"C:\\Apps\\my.settings.exe", "C:\\Apps\\my.settings.ini"},
                                            ConfigPathCase{"C:\\dir.d\\app", "C:\\dir.ini"},
                                            ConfigPathCase{"C:\\Apps\\app", nullptr}));
 

@@ -309,12 +309,12 @@ TEST(HyperLinkControl, KeepsANewFontAndUnderlinesIt) {
     SendMessageA(window.control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
     EXPECT_EQ(reinterpret_cast<HGDIOBJ>(SendMessageA(window.control, WM_GETFONT, 0, 0)), font.get());
     LOGFONTA link = {};
-    GetObjectA(window.link.linkFont, sizeof link, &link);
+    GetObjectA(window.link.linkFont.get(), sizeof link, &link);
     EXPECT_TRUE(link.lfUnderline);
     EXPECT_EQ(link.lfHeight, -30);
     EXPECT_GT(window.link.linkRect.bottom, before.bottom);
     DestroyWindow(window.control);
-    EXPECT_EQ(window.link.linkFont, nullptr);  // released with the window
+    EXPECT_FALSE(window.link.linkFont.valid());  // released with the window
     EXPECT_FALSE(IsWindow(window.link.tooltip));
 }
 

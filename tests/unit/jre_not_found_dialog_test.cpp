@@ -29,10 +29,7 @@ JavaVersion bound(const char* text, int fill) {
 }
 
 TEST_P(BuildRequirementText, NamesTheVersionBounds) {
-    Launcher launcher;
-    launcher.minJavaVersion = bound(GetParam().minimum, 0);
-    launcher.maxJavaVersion = bound(GetParam().maximum, 65535);
-    EXPECT_EQ(buildRequirementText(launcher), GetParam().text);
+    EXPECT_EQ(buildRequirementText(bound(GetParam().minimum, 0), bound(GetParam().maximum, 65535)), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "app/util/paths.h"
 #include "runtime/jvm_library.h"
 #include "runtime_fixtures.h"
 #include "uia.h"
@@ -75,7 +76,7 @@ TEST_P(FindPrivateRuntime, RecognisesARuntimeByItsJavaLibrary) {
     uia::Fixture fixture;
     for (const char* file : c.files) fixture.write(file, "x");
     std::string home = "unchanged";
-    EXPECT_EQ(findPrivateRuntimeIn(fixture.path(c.programFolder), home), c.found);
+    EXPECT_EQ(findPrivateRuntime(fixture.path(c.programFolder), home), c.found);
     EXPECT_EQ(home, c.found ? fixture.path(c.home) : std::string("unchanged"));
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/launcher.h"
+#include "app/util/command_line.h"
+#include "app/util/text.h"
 #include "integration/jre_not_found_dialog_fixtures.h"
 #include "runtime/pair_launcher.h"
 #include "uia.h"
@@ -75,12 +75,7 @@ TEST(CheckPairArchitecture, StartsThePairOnlyForAForeignLibrary) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.library + " / " + c.pairProduct);
-        Launcher launcher;
-        launcher.runPairProduct = true;  // decided afresh
-        launcher.jvmLibraryPath = c.library;
-        launcher.pairProduct = c.pairProduct;
-        checkPairArchitecture(launcher);
-        EXPECT_EQ(launcher.runPairProduct, c.runPair);
+        EXPECT_EQ(checkPairArchitecture(c.pairProduct, c.library), c.runPair);
     }
 }
 

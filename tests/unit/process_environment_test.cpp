@@ -2,7 +2,8 @@
 
 #include <windows.h>
 
-#include "app/paths.h"
+#include "app/util/environment.h"
+#include "app/util/paths.h"
 #include "jvm/process_environment.h"
 #include "uia.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/launcher.h"
+#include "app/util/owned_resource.h"
 #include "runtime/jvm_library.h"
 #include "runtime/runtime_resolution.h"
 #include "runtime/selection_policy.h"
@@ -10,6 +10,14 @@
 #include "uia.h"
 
 namespace {
+
+// What a start brings to the resolution, and what the resolution chose.
+struct Start {
+    JvmSelectionPolicy policy;
+    std::string jrePath;
+    std::string pairProduct;
+    RuntimeChoice choice;
+};
 
 JavaVersion parsed(const char* text) {
     JavaVersion v;
@@ -52,11 +60,11 @@ class RankCandidates : public ::testing::TestWithParam<RankCase> {};
 
 TEST_P(RankCandidates, OrdersByFavourServerAndVersionKeepingCollectionOrder) {
     const RankCase& c = GetParam();
-    Launcher launcher;
-    launcher.favorMode = c.favorMode;
-    launcher.jvmType = c.type;
+    Start start;
+    start.policy.favorMode = c.favorMode;
+    start.policy.jvmType = c.type;
     std::vector<JreCandidate> list = c.list;
-    rankCandidates(launcher, list);
+    rankCandidates(start.policy, list);
     EXPECT_EQ(homesOf(list), std::vector<std::string>(c.order.begin(), c.order.end()));
 }
 
@@ -117,12 +125,12 @@ class ChooseCandidate : public ::testing::TestWithParam<ChooseCase> {};
 
 TEST_P(ChooseCandidate, TakesTheFirstPreferredMatchOfTheRankedList) {
     const ChooseCase& c = GetParam();
-    Launcher launcher;
-    launcher.preferredVersions = c.preferred;
+    Start start;
+    start.policy.preferredVersions = c.preferred;
     std::vector<JreCandidate> list;
     for (const char* version : c.versions) list.push_back(candidate(version, false, true, version));
     JreCandidate chosen;
-    ASSERT_TRUE(chooseCandidate(launcher, list, chosen));
+    ASSERT_TRUE(chooseCandidate(start.policy, list, chosen));
     EXPECT_EQ(chosen.home, c.chosen);
     EXPECT_EQ(chosen.version, parsed(c.chosen));
 }
@@ -141,10 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ChooseCase>& info) { return std::string(info.param.name); });
 
 TEST(ChooseCandidate, HasNoneForAnEmptyList) {
-    Launcher launcher;
+    Start start;
     std::vector<JreCandidate> list;
     JreCandidate chosen;
-    EXPECT_FALSE(chooseCandidate(launcher, list, chosen));
+    EXPECT_FALSE(chooseCandidate(start.policy, list, chosen));
 }
 
 // ---- The real registry of the Wine prefix, both views.
@@ -158,33 +166,37 @@ const char kLoopKey[] = "SOFTWARE\\Eclipse Foundation\\loop";
 
 // What the last step of the resolution would ask the user: here, cancelled.
 int askedUser = 0;
-bool cancelDialog(Launcher&) {
+bool cancelDialog(const JvmSelectionPolicy&, std::string&, std::string&) {
     ++askedUser;
     return false;
 }
 
+// The launcher's folder of a test: with a private runtime only where a test puts one.
 std::string privateProgramFolder;
-bool findPrivateInFixture(std::string& home) {
-    return !privateProgramFolder.empty() && findPrivateRuntimeIn(privateProgramFolder, home);
+bool findPrivateInFixture(const std::string& launcherFolder, std::string& home) {
+    return !launcherFolder.empty() && findPrivateRuntime(launcherFolder, home);
 }
 
-bool resolve(Launcher& launcher) { return resolveRuntimeWith(launcher, {findPrivateInFixture, cancelDialog}); }
+bool resolve(Start& start) {
+    RuntimeSearch search{start.policy, start.jrePath, privateProgramFolder, start.pairProduct};
+    return resolveRuntime(search, {findPrivateInFixture, cancelDialog}, start.choice);
+}
 
-void applyPolicy(Launcher& launcher, const char* source, const char* provider, const char* type = "") {
+void applyPolicy(Start& start, const char* source, const char* provider, const char* type = "") {
     SelectionPolicyTexts texts;
     texts.minimumVersion = "any";
     texts.maximumVersion = "any";
     texts.jvmSource = source;
     texts.vmProvider = provider;
     texts.jvmType = type;
-    applySelectionPolicy(launcher, texts);
+    start.policy = parseSelectionPolicy(texts);
 }
 
-void applyBounds(Launcher& launcher, const char* minimum, const char* maximum) {
+void applyBounds(Start& start, const char* minimum, const char* maximum) {
     SelectionPolicyTexts texts;
     texts.minimumVersion = minimum;
     texts.maximumVersion = maximum;
-    applySelectionPolicy(launcher, texts);
+    start.policy = parseSelectionPolicy(texts);
 }
 
 // Owns the registry for one test (ctest runs the suites named for the registry one at a time):
@@ -290,18 +302,18 @@ TEST_F(JavaRegistry, DefaultsPreferTheNewestAndTheJdkAtEqualVersion) {
     addRuntime(kJre, "1.6.0_20", "jre16", {"client"});
     addRuntime(kJre, "1.5.0_22", "jre15", {"client"});
     {
-        Launcher launcher;
-        applyPolicy(launcher, "", "");
-        ASSERT_TRUE(resolve(launcher));
-        EXPECT_EQ(launcher.jvmLibraryPath, jdk + "bin\\client\\jvm.dll");
-        EXPECT_EQ(launcher.selectedJavaVersion, parsed("1.6.0_20"));
-        EXPECT_FALSE(launcher.runPairProduct);
+        Start start;
+        applyPolicy(start, "", "");
+        ASSERT_TRUE(resolve(start));
+        EXPECT_EQ(start.choice.jvmLibraryPath, jdk + "bin\\client\\jvm.dll");
+        EXPECT_EQ(start.choice.selectedJavaVersion, parsed("1.6.0_20"));
+        EXPECT_FALSE(start.choice.runPairProduct);
     }
     std::string newest = addRuntime(kJre, "1.7.0", "jre17", {"client"});
-    Launcher launcher;
-    applyPolicy(launcher, "", "");
-    ASSERT_TRUE(resolve(launcher));
-    EXPECT_EQ(launcher.jvmLibraryPath, newest + "bin\\client\\jvm.dll");
+    Start start;
+    applyPolicy(start, "", "");
+    ASSERT_TRUE(resolve(start));
+    EXPECT_EQ(start.choice.jvmLibraryPath, newest + "bin\\client\\jvm.dll");
     EXPECT_EQ(askedUser, 0);
 }
 
@@ -311,19 +323,19 @@ TEST_F(JavaRegistry, SearchesTheFamiliesInOrderAndFavoursByProvider) {
         addRuntime(kJrockitJre, "1.6", "jrockitJre", {"jrockit"}),
         addRuntime(kJrockitJdk, "1.6", "jrockitJdk", {"jrockit"}), addRuntime(kIbmJre, "1.6", "ibmJre", {"classic"})};
     {
-        Launcher launcher;
-        applyPolicy(launcher, "", "any");
-        std::vector<JreCandidate> list = searchRegistry(launcher, false);
+        Start start;
+        applyPolicy(start, "", "any");
+        std::vector<JreCandidate> list = searchRegistry(start.policy, false);
         EXPECT_EQ(homesOf(list), homes);
         for (const JreCandidate& entry : list) EXPECT_FALSE(entry.favored) << entry.home;
         JreCandidate chosen;
-        ASSERT_TRUE(chooseCandidate(launcher, list, chosen));
+        ASSERT_TRUE(chooseCandidate(start.policy, list, chosen));
         EXPECT_EQ(chosen.home, homes[0]);
     }
-    Launcher launcher;
-    applyPolicy(launcher, "", "favor_ibm");
-    ASSERT_TRUE(resolve(launcher));
-    EXPECT_EQ(launcher.jvmLibraryPath, homes[4] + "bin\\classic\\jvm.dll");
+    Start start;
+    applyPolicy(start, "", "favor_ibm");
+    ASSERT_TRUE(resolve(start));
+    EXPECT_EQ(start.choice.jvmLibraryPath, homes[4] + "bin\\classic\\jvm.dll");
 }
 
 struct SourceCase {
@@ -338,14 +350,14 @@ TEST_P(JvmSourceRegistrySearch, SearchesOnlyTheWantedKindsAndVendors) {
     addRuntime(kJdk, "1.6", "jdk", {"client"});
     addRuntime(kJre, "1.6", "jre", {"client"});
     addRuntime(kIbmJre, "1.6", "ibm", {"client"});
-    Launcher launcher;
-    applyPolicy(launcher, GetParam().source, GetParam().provider);
+    Start start;
+    applyPolicy(start, GetParam().source, GetParam().provider);
     std::vector<std::string> expected;
     for (const char* folder : GetParam().folders) {
         std::string relative = folder;
         expected.push_back(files_.path(relative == "jdk" ? "jdk\\jre\\" : relative + "\\"));
     }
-    EXPECT_EQ(homesOf(searchRegistry(launcher, false)), expected);
+    EXPECT_EQ(homesOf(searchRegistry(start.policy, false)), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JvmSourceRegistrySearch,
@@ -359,44 +371,44 @@ TEST_F(JavaRegistry, FavorJreRanksEveryJdkAfterEveryJre) {
     addRuntime(kJdk, "1.8", "jdk18", {"client"});
     std::string jre = addRuntime(kJre, "1.5", "jre15", {"client"});
     {
-        Launcher launcher;
-        applyPolicy(launcher, "favor_JRE", "");
-        ASSERT_TRUE(resolve(launcher));
-        EXPECT_EQ(launcher.jvmLibraryPath, jre + "bin\\client\\jvm.dll");
+        Start start;
+        applyPolicy(start, "favor_JRE", "");
+        ASSERT_TRUE(resolve(start));
+        EXPECT_EQ(start.choice.jvmLibraryPath, jre + "bin\\client\\jvm.dll");
     }
     // With no vendor favoured nothing is favoured; the JDK families are merely searched.
-    Launcher launcher;
-    applyPolicy(launcher, "favor_JRE", "any");
-    ASSERT_TRUE(resolve(launcher));
-    EXPECT_EQ(launcher.jvmLibraryPath, files_.path("jdk18\\jre\\bin\\client\\jvm.dll"));
+    Start start;
+    applyPolicy(start, "favor_JRE", "any");
+    ASSERT_TRUE(resolve(start));
+    EXPECT_EQ(start.choice.jvmLibraryPath, files_.path("jdk18\\jre\\bin\\client\\jvm.dll"));
 }
 
 TEST_F(JavaRegistry, FavorServerRanksASeparateJreAsClientButLoadsItsServerVm) {
     std::string jre = addRuntime(kJre, "1.7", "jre17", {"client", "server"});
     {
-        Launcher launcher;
-        applyPolicy(launcher, "", "", "favor_server");
-        std::vector<JreCandidate> list = searchRegistry(launcher, false);
+        Start start;
+        applyPolicy(start, "", "", "favor_server");
+        std::vector<JreCandidate> list = searchRegistry(start.policy, false);
         ASSERT_EQ(list.size(), 1u);
         EXPECT_FALSE(list[0].serverVm);
-        ASSERT_TRUE(resolve(launcher));
-        EXPECT_EQ(launcher.jvmLibraryPath, jre + "bin\\server\\jvm.dll");
+        ASSERT_TRUE(resolve(start));
+        EXPECT_EQ(start.choice.jvmLibraryPath, jre + "bin\\server\\jvm.dll");
     }
     std::string jdk = addRuntime(kJdk, "1.6", "jdk16", {"client", "server"});
-    Launcher launcher;
-    applyPolicy(launcher, "", "", "favor_server");
-    ASSERT_TRUE(resolve(launcher));
-    EXPECT_EQ(launcher.jvmLibraryPath, jdk + "bin\\server\\jvm.dll");
+    Start start;
+    applyPolicy(start, "", "", "favor_server");
+    ASSERT_TRUE(resolve(start));
+    EXPECT_EQ(start.choice.jvmLibraryPath, jdk + "bin\\server\\jvm.dll");
 }
 
 TEST_F(JavaRegistry, ServerTypeSkipsRuntimesWithoutAServerVm) {
     addRuntime(kJre, "1.8", "client18", {"client"});
     std::string server = addRuntime(kJre, "1.6", "server16", {"server"});
-    Launcher launcher;
-    applyPolicy(launcher, "", "", "server");
-    EXPECT_EQ(homesOf(searchRegistry(launcher, false)), std::vector<std::string>{server});
-    ASSERT_TRUE(resolve(launcher));
-    EXPECT_EQ(launcher.jvmLibraryPath, server + "bin\\server\\jvm.dll");
+    Start start;
+    applyPolicy(start, "", "", "server");
+    EXPECT_EQ(homesOf(searchRegistry(start.policy, false)), std::vector<std::string>{server});
+    ASSERT_TRUE(resolve(start));
+    EXPECT_EQ(start.choice.jvmLibraryPath, server + "bin\\server\\jvm.dll");
 }
 
 struct BoundsCase {
@@ -411,11 +423,11 @@ TEST_P(RegistryBounds, AdmitOnlySubkeysWithinMinimumAndMaximum) {
     addRuntime(kJre, "1.5.0_22", "v15", {"client"});
     addRuntime(kJre, "1.6.0_45", "v16", {"client"});
     addRuntime(kJre, "1.7.0", "v17", {"client"});
-    Launcher launcher;
-    applyBounds(launcher, GetParam().minimum, GetParam().maximum);
+    Start start;
+    applyBounds(start, GetParam().minimum, GetParam().maximum);
     std::vector<std::string> expected;
     for (const char* folder : GetParam().folders) expected.push_back(files_.path(std::string(folder) + "\\"));
-    EXPECT_EQ(homesOf(searchRegistry(launcher, false)), expected);
+    EXPECT_EQ(homesOf(searchRegistry(start.policy, false)), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RegistryBounds,
@@ -436,9 +448,9 @@ TEST_F(JavaRegistry, SkipsEntriesWithoutAUsableJavaHome) {
     add(kJre, "1.6", files_.path("missing\\folder"));
     std::string home = makeRuntime(files_, "good", {"client"});
     add(kJre, "1.5", home.substr(0, home.size() - 1));  // stored without the backslash
-    Launcher launcher;
-    applyPolicy(launcher, "", "");
-    std::vector<JreCandidate> list = searchRegistry(launcher, false);
+    Start start;
+    applyPolicy(start, "", "");
+    std::vector<JreCandidate> list = searchRegistry(start.policy, false);
     ASSERT_EQ(homesOf(list), std::vector<std::string>{home});
     EXPECT_EQ(list[0].version, parsed("1.5"));
     EXPECT_TRUE(list[0].favored);
@@ -447,50 +459,50 @@ TEST_F(JavaRegistry, SkipsEntriesWithoutAUsableJavaHome) {
 TEST_F(JavaRegistry, The64BitViewIsSearchedOnlyForAPairProduct) {
     std::string home = addRuntime(kJre, "1.8", "jre64", {"server"}, true);
     {
-        Launcher launcher;
-        applyPolicy(launcher, "", "");
-        EXPECT_FALSE(resolve(launcher));
+        Start start;
+        applyPolicy(start, "", "");
+        EXPECT_FALSE(resolve(start));
         EXPECT_EQ(askedUser, 1);
-        EXPECT_FALSE(launcher.runPairProduct);
+        EXPECT_FALSE(start.choice.runPairProduct);
     }
-    Launcher launcher;
-    applyPolicy(launcher, "", "");
-    launcher.pairProduct = files_.path("App64.exe");
-    ASSERT_TRUE(resolve(launcher));
+    Start start;
+    applyPolicy(start, "", "");
+    start.pairProduct = files_.path("App64.exe");
+    ASSERT_TRUE(resolve(start));
     EXPECT_EQ(askedUser, 1);
-    EXPECT_TRUE(launcher.runPairProduct);
-    EXPECT_EQ(launcher.jvmLibraryPath, home + "bin\\server\\jvm.dll");
-    EXPECT_EQ(launcher.selectedJavaVersion, parsed("1.8"));
+    EXPECT_TRUE(start.choice.runPairProduct);
+    EXPECT_EQ(start.choice.jvmLibraryPath, home + "bin\\server\\jvm.dll");
+    EXPECT_EQ(start.choice.selectedJavaVersion, parsed("1.8"));
 }
 
 TEST_F(JavaRegistry, TheDefaultViewComesBeforeThe64BitView) {
     addRuntime(kJre, "1.8", "jre64", {"client"}, true);
     std::string home = addRuntime(kJre, "1.6", "jre32", {"client"});
-    Launcher launcher;
-    applyPolicy(launcher, "", "");
-    launcher.pairProduct = files_.path("App64.exe");
-    ASSERT_TRUE(resolve(launcher));
-    EXPECT_FALSE(launcher.runPairProduct);
-    EXPECT_EQ(launcher.jvmLibraryPath, home + "bin\\client\\jvm.dll");
+    Start start;
+    applyPolicy(start, "", "");
+    start.pairProduct = files_.path("App64.exe");
+    ASSERT_TRUE(resolve(start));
+    EXPECT_FALSE(start.choice.runPairProduct);
+    EXPECT_EQ(start.choice.jvmLibraryPath, home + "bin\\client\\jvm.dll");
 }
 
 TEST_F(JavaRegistry, SavedFolderBeatsANewerRegisteredRuntime) {
     std::string registered = addRuntime(kJre, "1.8", "jre18", {"client"});
     std::string saved = makeRuntime(files_, "saved", {"server"});
     {
-        Launcher launcher;
-        applyPolicy(launcher, "", "");
-        launcher.jrePath = saved.substr(0, saved.size() - 1);
-        launcher.runPairProduct = true;  // decided afresh for the saved folder
-        ASSERT_TRUE(resolve(launcher));
-        EXPECT_EQ(launcher.jvmLibraryPath, saved + "bin\\server\\jvm.dll");
-        EXPECT_FALSE(launcher.runPairProduct);
+        Start start;
+        applyPolicy(start, "", "");
+        start.jrePath = saved.substr(0, saved.size() - 1);
+        start.choice.runPairProduct = true;  // decided afresh for the saved folder
+        ASSERT_TRUE(resolve(start));
+        EXPECT_EQ(start.choice.jvmLibraryPath, saved + "bin\\server\\jvm.dll");
+        EXPECT_FALSE(start.choice.runPairProduct);
     }
-    Launcher launcher;
-    applyPolicy(launcher, "", "");
-    launcher.jrePath = files_.path("empty\\");
-    ASSERT_TRUE(resolve(launcher));
-    EXPECT_EQ(launcher.jvmLibraryPath, registered + "bin\\client\\jvm.dll");
+    Start start;
+    applyPolicy(start, "", "");
+    start.jrePath = files_.path("empty\\");
+    ASSERT_TRUE(resolve(start));
+    EXPECT_EQ(start.choice.jvmLibraryPath, registered + "bin\\client\\jvm.dll");
 }
 
 TEST_F(JavaRegistry, PrivateRuntimeWinsEvenOutsideTheBounds) {
@@ -499,26 +511,26 @@ TEST_F(JavaRegistry, PrivateRuntimeWinsEvenOutsideTheBounds) {
     std::string home = makeRuntime(files_, "app\\jre", {"hotspot"});
     privateProgramFolder = files_.path("app\\");
     {
-        Launcher launcher;
-        applyBounds(launcher, "1.8", "1.8");
-        ASSERT_TRUE(resolve(launcher));
-        EXPECT_EQ(launcher.jvmLibraryPath, home + "bin\\hotspot\\jvm.dll");
+        Start start;
+        applyBounds(start, "1.8", "1.8");
+        ASSERT_TRUE(resolve(start));
+        EXPECT_EQ(start.choice.jvmLibraryPath, home + "bin\\hotspot\\jvm.dll");
     }
     // A private runtime without a JVM library of the wanted type falls through to the registry.
-    Launcher launcher;
-    applyPolicy(launcher, "", "", "server");
+    Start start;
+    applyPolicy(start, "", "", "server");
     std::string server = addRuntime(kJre, "1.7", "jre17", {"server"});
-    ASSERT_TRUE(resolve(launcher));
-    EXPECT_EQ(launcher.jvmLibraryPath, server + "bin\\server\\jvm.dll");
+    ASSERT_TRUE(resolve(start));
+    EXPECT_EQ(start.choice.jvmLibraryPath, server + "bin\\server\\jvm.dll");
 }
 
 TEST_F(JavaRegistry, NothingFoundLeavesTheChoiceToTheUser) {
-    Launcher launcher;
-    applyPolicy(launcher, "", "");
-    launcher.jrePath = files_.path("nothing");
-    EXPECT_FALSE(resolve(launcher));
+    Start start;
+    applyPolicy(start, "", "");
+    start.jrePath = files_.path("nothing");
+    EXPECT_FALSE(resolve(start));
     EXPECT_EQ(askedUser, 1);
-    EXPECT_EQ(launcher.jvmLibraryPath, "");
+    EXPECT_EQ(start.choice.jvmLibraryPath, "");
 }
 
 // ---- Today's runtimes: the installers' own registry roots, JAVA_HOME and the Path.
@@ -589,16 +601,16 @@ TEST_F(JavaRegistry, ModernRootsAreWalkedMachineWideThenPerUser) {
         addValue(entry.hive, entry.key, entry.value, index++ % 2 ? home : withoutBackslash(home));
         homes.push_back(home);
     }
-    Launcher launcher;
-    applyPolicy(launcher, "", "any");
-    std::vector<JreCandidate> list = searchRegistry(launcher, false);
+    Start start;
+    applyPolicy(start, "", "any");
+    std::vector<JreCandidate> list = searchRegistry(start.policy, false);
     ASSERT_EQ(homesOf(list), homes);
     for (size_t i = 0; i < list.size(); ++i) {
         EXPECT_EQ(list[i].version, parsed(kRootEntries[i].version)) << kRootEntries[i].key;
         EXPECT_TRUE(list[i].serverVm);
     }
-    launcher.modernRuntimes = false;
-    EXPECT_TRUE(searchRegistry(launcher, false).empty());
+    start.policy.modernRuntimes = false;
+    EXPECT_TRUE(searchRegistry(start.policy, false).empty());
 }
 
 // Under code page 932 a JAVA_HOME and a Path entry named in Japanese arrive whole.
@@ -609,9 +621,9 @@ TEST_F(JavaRegistry, DoubleByteJavaHomeAndPathAreFound) {
     files_.write(uia::ansi(u8"日本語ソ\\bin\\java.exe"), "java");
     SetEnvironmentVariableA("JAVA_HOME", fromHome.c_str());
     SetEnvironmentVariableA("Path", (fromPath + "bin").c_str());
-    Launcher launcher;
-    applyPolicy(launcher, "", "any");
-    EXPECT_EQ(homesOf(searchRegistry(launcher, false)), (std::vector<std::string>{fromHome, fromPath}));
+    Start start;
+    applyPolicy(start, "", "any");
+    EXPECT_EQ(homesOf(searchRegistry(start.policy, false)), (std::vector<std::string>{fromHome, fromPath}));
 }
 
 TEST_F(JavaRegistry, ModernRuntimesOfTheOtherArchitectureAreOnlyForThePairedProgram) {
@@ -623,20 +635,20 @@ TEST_F(JavaRegistry, ModernRuntimesOfTheOtherArchitectureAreOnlyForThePairedProg
     std::string fromEnvironment = makeX64Home(files_, "env64", javaVersion("11.0.26"));
     SetEnvironmentVariableA("JAVA_HOME", fromEnvironment.c_str());
     {
-        Launcher launcher;
-        applyPolicy(launcher, "", "");
-        EXPECT_TRUE(searchRegistry(launcher, false).empty());
-        EXPECT_EQ(homesOf(searchRegistry(launcher, true)),
+        Start start;
+        applyPolicy(start, "", "");
+        EXPECT_TRUE(searchRegistry(start.policy, false).empty());
+        EXPECT_EQ(homesOf(searchRegistry(start.policy, true)),
                   (std::vector<std::string>{machine, perUser, fromEnvironment}));
-        EXPECT_FALSE(resolve(launcher));
+        EXPECT_FALSE(resolve(start));
         EXPECT_EQ(askedUser, 1);
     }
-    Launcher launcher;
-    applyPolicy(launcher, "", "");
-    launcher.pairProduct = files_.path("App64.exe");
-    ASSERT_TRUE(resolve(launcher));
-    EXPECT_TRUE(launcher.runPairProduct);
-    EXPECT_EQ(launcher.jvmLibraryPath, machine + "bin\\server\\jvm.dll");
+    Start start;
+    applyPolicy(start, "", "");
+    start.pairProduct = files_.path("App64.exe");
+    ASSERT_TRUE(resolve(start));
+    EXPECT_TRUE(start.choice.runPairProduct);
+    EXPECT_EQ(start.choice.jvmLibraryPath, machine + "bin\\server\\jvm.dll");
 }
 
 TEST_F(JavaRegistry, ModernVersionsComeFromTheReleaseFileElseFromTheKeyName) {
@@ -649,22 +661,22 @@ TEST_F(JavaRegistry, ModernVersionsComeFromTheReleaseFileElseFromTheKeyName) {
     std::string unknown = makeModernHome(files_, "unknown", "");
     addValue(kMachine, "SOFTWARE\\SapMachine\\JDK\\current", "JavaHome", unknown);
     {
-        Launcher launcher;
-        applyPolicy(launcher, "", "");
-        std::vector<JreCandidate> list = searchRegistry(launcher, false);
+        Start start;
+        applyPolicy(start, "", "");
+        std::vector<JreCandidate> list = searchRegistry(start.policy, false);
         ASSERT_EQ(homesOf(list), (std::vector<std::string>{fromRelease, fromKey, malformed, unknown}));
         EXPECT_EQ(list[0].version, parsed("17.0.14"));
         EXPECT_EQ(list[1].version, parsed("11.0.22.7"));
         EXPECT_EQ(list[2].version, parsed("21"));
         EXPECT_FALSE(list[3].versioned);
-        rankCandidates(launcher, list);
+        rankCandidates(start.policy, list);
         EXPECT_EQ(homesOf(list), (std::vector<std::string>{malformed, fromRelease, fromKey, unknown}));
     }
     // A runtime of unknown version is offered only while neither bound is given.
     for (const char* bounds : {"min", "max"}) {
-        Launcher launcher;
-        applyBounds(launcher, bounds == std::string("min") ? "1.6" : "", bounds == std::string("max") ? "99" : "");
-        EXPECT_EQ(homesOf(searchRegistry(launcher, false)),
+        Start start;
+        applyBounds(start, bounds == std::string("min") ? "1.6" : "", bounds == std::string("max") ? "99" : "");
+        EXPECT_EQ(homesOf(searchRegistry(start.policy, false)),
                   (std::vector<std::string>{fromRelease, fromKey, malformed}))
             << bounds;
     }
@@ -684,16 +696,16 @@ TEST_F(JavaRegistry, JavaHomeAndThePathComeAfterTheRegistryInTheirOrder) {
                        ";\"" + files_.path("onpath\\BIN\\") + "\";" + savedPath_;
     SetEnvironmentVariableA("Path", path.c_str());
     {
-        Launcher launcher;
-        applyPolicy(launcher, "", "");
-        EXPECT_EQ(homesOf(searchRegistry(launcher, false)), (std::vector<std::string>{registered, javaHome, onPath}));
+        Start start;
+        applyPolicy(start, "", "");
+        EXPECT_EQ(homesOf(searchRegistry(start.policy, false)), (std::vector<std::string>{registered, javaHome, onPath}));
     }
     {
-        Launcher launcher;
-        applyPolicy(launcher, "", "");
-        ASSERT_TRUE(resolve(launcher));
-        EXPECT_EQ(launcher.jvmLibraryPath, onPath + "bin\\server\\jvm.dll");
-        EXPECT_EQ(launcher.selectedJavaVersion, parsed("21.0.6"));
+        Start start;
+        applyPolicy(start, "", "");
+        ASSERT_TRUE(resolve(start));
+        EXPECT_EQ(start.choice.jvmLibraryPath, onPath + "bin\\server\\jvm.dll");
+        EXPECT_EQ(start.choice.selectedJavaVersion, parsed("21.0.6"));
     }
     // Relative folders would name runtimes of whatever the current directory is: none is taken.
     char current[MAX_PATH];
@@ -702,9 +714,9 @@ TEST_F(JavaRegistry, JavaHomeAndThePathComeAfterTheRegistryInTheirOrder) {
     ASSERT_TRUE(SetCurrentDirectoryA(files_.dir().c_str()));
     SetEnvironmentVariableA("JAVA_HOME", "onpath");
     SetEnvironmentVariableA("Path", ("onpath\\bin;.\\onpath\\bin;" + savedPath_).c_str());
-    Launcher launcher;
-    applyPolicy(launcher, "", "");
-    std::vector<JreCandidate> list = searchRegistry(launcher, false);
+    Start start;
+    applyPolicy(start, "", "");
+    std::vector<JreCandidate> list = searchRegistry(start.policy, false);
     SetCurrentDirectoryA(current);
     EXPECT_EQ(homesOf(list), std::vector<std::string>{registered});
 }
@@ -720,9 +732,9 @@ TEST_F(JavaRegistry, AHomeFoundTwiceCountsOnce) {
     SetEnvironmentVariableA("JAVA_HOME", (home + ".\\bin\\..").c_str());
     files_.write("Jdk17\\bin\\java.exe", "java");
     SetEnvironmentVariableA("Path", (home + "bin;" + savedPath_).c_str());
-    Launcher launcher;
-    applyPolicy(launcher, "", "");
-    std::vector<JreCandidate> list = searchRegistry(launcher, false);
+    Start start;
+    applyPolicy(start, "", "");
+    std::vector<JreCandidate> list = searchRegistry(start.policy, false);
     ASSERT_EQ(homesOf(list), std::vector<std::string>{home});
     EXPECT_EQ(list[0].version, parsed("17.0.14"));
     EXPECT_TRUE(list[0].favored);
@@ -756,13 +768,13 @@ TEST_P(ModernRegistryPolicy, AppliesBoundsJvmSourceAndVmProvider) {
     texts.maximumVersion = c.maximum;
     texts.jvmSource = c.source;
     texts.vmProvider = c.provider;
-    Launcher launcher;
-    applySelectionPolicy(launcher, texts);
+    Start start;
+    start.policy = parseSelectionPolicy(texts);
     std::vector<std::string> expected;
     for (const char* folder : c.found) expected.push_back(files_.path(std::string(folder) + "\\"));
-    EXPECT_EQ(homesOf(searchRegistry(launcher, false)), expected);
-    ASSERT_TRUE(resolve(launcher));
-    EXPECT_EQ(launcher.jvmLibraryPath, files_.path(std::string(c.chosen) + "\\bin\\server\\jvm.dll"));
+    EXPECT_EQ(homesOf(searchRegistry(start.policy, false)), expected);
+    ASSERT_TRUE(resolve(start));
+    EXPECT_EQ(start.choice.jvmLibraryPath, files_.path(std::string(c.chosen) + "\\bin\\server\\jvm.dll"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -784,23 +796,23 @@ TEST_F(JavaRegistry, WithoutModernRuntimesOnlyTheFamiliesAreSearched) {
     addValue(kMachine, "SOFTWARE\\Eclipse Adoptium\\JDK\\21.0.6.7\\hotspot\\MSI", "Path", modern);
     std::string javaHome = makeModernHome(files_, "javahome", javaVersion("23"));
     SetEnvironmentVariableA("JAVA_HOME", javaHome.c_str());
-    Launcher launcher;
-    applyPolicy(launcher, "", "");
-    EXPECT_EQ(homesOf(searchRegistry(launcher, false)), (std::vector<std::string>{family, jdk17, modern, javaHome}));
-    launcher.modernRuntimes = false;
-    EXPECT_EQ(homesOf(searchRegistry(launcher, false)), std::vector<std::string>{family});
-    ASSERT_TRUE(resolve(launcher));
-    EXPECT_EQ(launcher.jvmLibraryPath, family + "bin\\client\\jvm.dll");
+    Start start;
+    applyPolicy(start, "", "");
+    EXPECT_EQ(homesOf(searchRegistry(start.policy, false)), (std::vector<std::string>{family, jdk17, modern, javaHome}));
+    start.policy.modernRuntimes = false;
+    EXPECT_EQ(homesOf(searchRegistry(start.policy, false)), std::vector<std::string>{family});
+    ASSERT_TRUE(resolve(start));
+    EXPECT_EQ(start.choice.jvmLibraryPath, family + "bin\\client\\jvm.dll");
 }
 
 TEST_F(JavaRegistry, AtEqualRankTheOldFamiliesComeFirst) {
     std::string modern = makeModernHome(files_, "adoptium", javaVersion("17.0.14"));
     addValue(kMachine, "SOFTWARE\\Eclipse Adoptium\\JRE\\17.0.14.7\\hotspot\\MSI", "Path", modern);
     std::string family = addRuntime(kJre, "17.0.14", "oracle", {"server"});
-    Launcher launcher;
-    applyPolicy(launcher, "", "");
-    ASSERT_TRUE(resolve(launcher));
-    EXPECT_EQ(launcher.jvmLibraryPath, family + "bin\\server\\jvm.dll");
+    Start start;
+    applyPolicy(start, "", "");
+    ASSERT_TRUE(resolve(start));
+    EXPECT_EQ(start.choice.jvmLibraryPath, family + "bin\\server\\jvm.dll");
 }
 
 // A key of the 32-bit view linked to its own parent, so that every level below it is the same key.
@@ -833,13 +845,13 @@ TEST_F(JavaRegistry, BrokenModernSourcesGiveNoCandidateAndTheWalkEnds) {
              makeModernHome(files_, "deep", javaVersion("17.0.14")));
     makeLoop();
     {
-        Launcher launcher;
-        applyBounds(launcher, "1.6", "");
-        EXPECT_TRUE(searchRegistry(launcher, false).empty());
+        Start start;
+        applyBounds(start, "1.6", "");
+        EXPECT_TRUE(searchRegistry(start.policy, false).empty());
     }
-    Launcher launcher;
-    applyPolicy(launcher, "", "");
-    std::vector<JreCandidate> list = searchRegistry(launcher, false);
+    Start start;
+    applyPolicy(start, "", "");
+    std::vector<JreCandidate> list = searchRegistry(start.policy, false);
     ASSERT_EQ(homesOf(list), std::vector<std::string>{garbled});
     EXPECT_FALSE(list[0].versioned);
 }
@@ -856,11 +868,11 @@ TEST_P(RegistryJdk9Home, IsAcceptedForEveryJvmType) {
     if (place == "modernRoot")
         addValue(kMachine, "SOFTWARE\\Eclipse Adoptium\\JDK\\17.0.14.7\\hotspot\\MSI", "Path", home);
     for (const char* type : {"", "favor_server", "server"}) {
-        Launcher launcher;
-        applyPolicy(launcher, "", "", type);
-        if (place == "savedFolder") launcher.jrePath = withoutBackslash(home);
-        ASSERT_TRUE(resolve(launcher)) << type;
-        EXPECT_EQ(launcher.jvmLibraryPath, home + "bin\\server\\jvm.dll") << type;
+        Start start;
+        applyPolicy(start, "", "", type);
+        if (place == "savedFolder") start.jrePath = withoutBackslash(home);
+        ASSERT_TRUE(resolve(start)) << type;
+        EXPECT_EQ(start.choice.jvmLibraryPath, home + "bin\\server\\jvm.dll") << type;
     }
     EXPECT_EQ(askedUser, 0);
 }

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "app/launcher.h"
 #include "runtime/selection_policy.h"
 
 namespace {
 
-// Reads one key's value into the launcher's policy, the other keys empty.
-void applyKey(Launcher& launcher, std::string SelectionPolicyTexts::*key, const char* value) {
+// The policy of one key's value, the other keys empty.
+JvmSelectionPolicy policyOf(std::string SelectionPolicyTexts::*key, const char* value) {
     SelectionPolicyTexts texts;
     texts.*key = value;
-    applySelectionPolicy(launcher, texts);
+    return parseSelectionPolicy(texts);
 }
 
 struct BoundsCase {
@@ -25,17 +24,16 @@ class VersionBounds : public ::testing::TestWithParam<BoundsCase> {};
 
 TEST_P(VersionBounds, ParseWithTheirFillOrTheKeyword) {
     const BoundsCase& c = GetParam();
-    Launcher launcher;
     SelectionPolicyTexts texts;
     texts.minimumVersion = c.minimum;
     texts.maximumVersion = c.maximum;
-    applySelectionPolicy(launcher, texts);
+    JvmSelectionPolicy policy = parseSelectionPolicy(texts);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(launcher.minJavaVersion.parts[i], c.minParts[i]) << "minimum part " << i;
-        EXPECT_EQ(launcher.maxJavaVersion.parts[i], c.maxParts[i]) << "maximum part " << i;
+        EXPECT_EQ(policy.minJavaVersion.parts[i], c.minParts[i]) << "minimum part " << i;
+        EXPECT_EQ(policy.maxJavaVersion.parts[i], c.maxParts[i]) << "maximum part " << i;
     }
-    EXPECT_EQ(launcher.minJavaVersion.partCount, c.minCount);
-    EXPECT_EQ(launcher.maxJavaVersion.partCount, c.maxCount);
+    EXPECT_EQ(policy.minJavaVersion.partCount, c.minCount);
+    EXPECT_EQ(policy.maxJavaVersion.partCount, c.maxCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,9 +52,8 @@ struct PreferredCase {
 class PreferredVersions : public ::testing::TestWithParam<PreferredCase> {};
 
 TEST_P(PreferredVersions, SplitAtSemicolonsKeepingEmptyInnerEntries) {
-    Launcher launcher;
-    applyKey(launcher, &SelectionPolicyTexts::preferredVersions, GetParam().text);
-    EXPECT_EQ(launcher.preferredVersions, GetParam().entries);
+    JvmSelectionPolicy policy = policyOf(&SelectionPolicyTexts::preferredVersions, GetParam().text);
+    EXPECT_EQ(policy.preferredVersions, GetParam().entries);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PreferredVersions,
@@ -73,9 +70,8 @@ struct JvmTypeCase {
 class JvmTypeKey : public ::testing::TestWithParam<JvmTypeCase> {};
 
 TEST_P(JvmTypeKey, IsCaseSensitive) {
-    Launcher launcher;
-    applyKey(launcher, &SelectionPolicyTexts::jvmType, GetParam().text);
-    EXPECT_EQ(launcher.jvmType, GetParam().type);
+    JvmSelectionPolicy policy = policyOf(&SelectionPolicyTexts::jvmType, GetParam().text);
+    EXPECT_EQ(policy.jvmType, GetParam().type);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JvmTypeKey,
@@ -95,11 +91,10 @@ class JvmSourceKey : public ::testing::TestWithParam<JvmSourceCase> {};
 
 TEST_P(JvmSourceKey, SetsTheWantedKindsAndFavorMode) {
     const JvmSourceCase& c = GetParam();
-    Launcher launcher;
-    applyKey(launcher, &SelectionPolicyTexts::jvmSource, c.text);
-    EXPECT_EQ(launcher.favorMode, c.favorMode);
-    EXPECT_EQ(launcher.jdkWanted, c.jdkWanted);
-    EXPECT_EQ(launcher.jreWanted, c.jreWanted);
+    JvmSelectionPolicy policy = policyOf(&SelectionPolicyTexts::jvmSource, c.text);
+    EXPECT_EQ(policy.favorMode, c.favorMode);
+    EXPECT_EQ(policy.jdkWanted, c.jdkWanted);
+    EXPECT_EQ(policy.jreWanted, c.jreWanted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JvmSourceKey,
@@ -120,10 +115,9 @@ struct VmProviderCase {
 class VmProviderKey : public ::testing::TestWithParam<VmProviderCase> {};
 
 TEST_P(VmProviderKey, CopiesTheFlagsOfTheMatchingRow) {
-    Launcher launcher;
-    applyKey(launcher, &SelectionPolicyTexts::vmProvider, GetParam().text);
-    bool actual[6] = {launcher.jrockitAllowed,  launcher.jrockitFavored, launcher.javaSoftAllowed,
-                      launcher.javaSoftFavored, launcher.ibmAllowed,     launcher.ibmFavored};
+    JvmSelectionPolicy policy = policyOf(&SelectionPolicyTexts::vmProvider, GetParam().text);
+    bool actual[6] = {policy.jrockitAllowed,  policy.jrockitFavored, policy.javaSoftAllowed,
+                      policy.javaSoftFavored, policy.ibmAllowed,     policy.ibmFavored};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(actual[i], GetParam().flags[i]) << "flag " << i;
 }
 

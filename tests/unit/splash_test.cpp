@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/launcher.h"
+#include "messages/error_reporter.h"
 #include "splash/native_splash.h"
 #include "splash/splash_choice.h"
 #include "splash/splash_picture.h"
@@ -174,25 +174,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplashWindowPlacement,
                                          Placement{"NoPicture", "missing.bmp", {512, 384, 512, 384}}),
                          [](const testing::TestParamInfo<Placement>& info) { return info.param.name; });
 
-struct ShadowCase {
-    const char* name;
-    const char* setting;
-    bool shadow;
-};
-
-class SplashThread : public testing::TestWithParam<ShadowCase> {};
+class SplashThread : public testing::TestWithParam<bool> {};
 
 TEST_P(SplashThread, ShowsTheWindowUntilClosed) {
     UnregisterClassA(kSplashWindowClass, GetModuleHandleA(nullptr));
-    Launcher launcher;
-    launcher.splashImage = picture("halves.bmp");
-    launcher.splashShadow = GetParam().setting;
-    launcher.splashWindow.reset(new SplashScreenWindow);
-    launcher.splashThread.reset(CreateThread(nullptr, 0, splashThreadMain, &launcher, 0, &launcher.splashThreadId));
-    ASSERT_TRUE(launcher.splashThread);
+    SplashWindow splash;
+    startSplashWindow(splash, picture("halves.bmp"), GetParam());
+    ASSERT_TRUE(splash.thread);
 
-    uia::waitUntil([&] { return launcher.ownerWindow && IsWindowVisible(launcher.ownerWindow); });
-    HWND window = launcher.ownerWindow;
+    uia::waitUntil([&] { return messageOwner() && IsWindowVisible(messageOwner()); });
+    HWND window = messageOwner();
     ASSERT_TRUE(window && IsWindowVisible(window));
     char name[64] = {};
     GetClassNameA(window, name, sizeof name);
@@ -203,29 +194,26 @@ TEST_P(SplashThread, ShowsTheWindowUntilClosed) {
     EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
     EXPECT_FALSE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
     DWORD classStyle = GetClassLongA(window, GCL_STYLE);
-    EXPECT_EQ((classStyle & CS_DROPSHADOW) != 0, GetParam().shadow);
+    EXPECT_EQ((classStyle & CS_DROPSHADOW) != 0, GetParam());
     EXPECT_EQ(classStyle & (CS_SAVEBITS | CS_DBLCLKS), DWORD(CS_SAVEBITS | CS_DBLCLKS));
 
     HANDLE thread;
-    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), launcher.splashThread.get(), GetCurrentProcess(), &thread, 0,
-                                FALSE, DUPLICATE_SAME_ACCESS));
-    closeSplashWindow(launcher);
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), splash.thread.get(), GetCurrentProcess(), &thread, 0, FALSE,
+                                DUPLICATE_SAME_ACCESS));
+    closeSplashWindow(splash);
     DWORD code = STILL_ACTIVE;
     GetExitCodeThread(thread, &code);
     CloseHandle(thread);
     EXPECT_EQ(code, 0u);
     EXPECT_FALSE(IsWindow(window));
-    EXPECT_EQ(launcher.ownerWindow, nullptr);  // later boxes must not name a destroyed owner
-    EXPECT_FALSE(launcher.splashWindow);
-    EXPECT_FALSE(launcher.splashThread);
-    closeSplashWindow(launcher);  // the exception path and the teardown both call it
+    EXPECT_EQ(messageOwner(), nullptr);  // later boxes must not name a destroyed owner
+    EXPECT_FALSE(splash.window);
+    EXPECT_FALSE(splash.thread);
+    closeSplashWindow(splash);  // the exception path and the teardown both call it
 }
 
-INSTANTIATE_TEST_SUITE_P(Shadow, SplashThread,
-                         testing::Values(ShadowCase{"True", "true", true}, ShadowCase{"Capital", "True", false},
-                                         ShadowCase{"Upper", "TRUE", false}, ShadowCase{"Yes", "yes", false},
-                                         ShadowCase{"Empty", "", false}),
-                         [](const testing::TestParamInfo<ShadowCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Shadow, SplashThread, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Shadow" : "NoShadow"; });
 
 // ---- the runtime's splash library ----
 
@@ -253,11 +241,11 @@ std::string callLog(const std::string& folder) { return readFile(testFolder(fold
 TEST(StartNativeSplash, CallsTheLibraryInOrder) {
     std::string dll = installStub("full", "a\\");
     {
-        Launcher launcher;
-        ASSERT_TRUE(startNativeSplash(dll, "pictures\\splash.bmp", launcher));
+        NativeSplash splash;
+        ASSERT_TRUE(startNativeSplash(dll, "pictures\\splash.bmp", splash));
         EXPECT_EQ(callLog("a\\"),
                   "SplashInit\nSplashLoadFile pictures\\splash.bmp\nSplashSetFileJarName pictures\\splash.bmp|\n");
-        EXPECT_NE(launcher.splashCloseEntry, nullptr);
+        EXPECT_NE(splash.splashCloseEntry, nullptr);
     }
     EXPECT_EQ(callLog("a\\"), "SplashInit\nSplashLoadFile pictures\\splash.bmp\nSplashSetFileJarName "
                               "pictures\\splash.bmp|\nSplashClose\n");
@@ -266,9 +254,9 @@ TEST(StartNativeSplash, CallsTheLibraryInOrder) {
 TEST(StartNativeSplash, WithoutAStartFunctionKeepsTheCloseFunction) {
     std::string dll = installStub("nojar", "a\\");
     {
-        Launcher launcher;
-        EXPECT_FALSE(startNativeSplash(dll, "splash.bmp", launcher));
-        EXPECT_NE(launcher.splashCloseEntry, nullptr);
+        NativeSplash splash;
+        EXPECT_FALSE(startNativeSplash(dll, "splash.bmp", splash));
+        EXPECT_NE(splash.splashCloseEntry, nullptr);
         EXPECT_EQ(callLog("a\\"), "");
     }
     EXPECT_EQ(callLog("a\\"), "SplashClose\n");
@@ -277,21 +265,21 @@ TEST(StartNativeSplash, WithoutAStartFunctionKeepsTheCloseFunction) {
 TEST(StartNativeSplash, ClosesTheSplashOfAnotherLibraryFirst) {
     std::string first = installStub("nojar", "a\\");
     std::string second = installStub("full", "b\\");
-    Launcher launcher;
-    EXPECT_FALSE(startNativeSplash(first, "splash.bmp", launcher));
-    SplashCloseFunction firstClose = launcher.splashCloseEntry;
-    ASSERT_TRUE(startNativeSplash(second, "splash.bmp", launcher));
+    NativeSplash splash;
+    EXPECT_FALSE(startNativeSplash(first, "splash.bmp", splash));
+    SplashCloseFunction firstClose = splash.splashCloseEntry;
+    ASSERT_TRUE(startNativeSplash(second, "splash.bmp", splash));
     EXPECT_EQ(callLog("a\\"), "SplashClose\n");
-    EXPECT_NE(launcher.splashCloseEntry, firstClose);
+    EXPECT_NE(splash.splashCloseEntry, firstClose);
     // The same library again: its close function is kept, nothing closed.
-    ASSERT_TRUE(startNativeSplash(second, "splash.bmp", launcher));
+    ASSERT_TRUE(startNativeSplash(second, "splash.bmp", splash));
     EXPECT_EQ(callLog("b\\").find("SplashClose"), std::string::npos);
 }
 
 TEST(StartNativeSplash, MissingLibraryChangesNothing) {
-    Launcher launcher;
-    EXPECT_FALSE(startNativeSplash(testFolder() + "splashscreen.dll", "splash.bmp", launcher));
-    EXPECT_EQ(launcher.splashCloseEntry, nullptr);
+    NativeSplash splash;
+    EXPECT_FALSE(startNativeSplash(testFolder() + "splashscreen.dll", "splash.bmp", splash));
+    EXPECT_EQ(splash.splashCloseEntry, nullptr);
 }
 
 }  // namespace

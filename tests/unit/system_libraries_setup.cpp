@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/system_libraries.h"
+#include "app/util/system_libraries.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/launcher.h"
 #include "config/config_file.h"
+#include "config/settings.h"
 #include "config/user_config.h"
 #include "uia.h"
 
@@ -21,33 +21,23 @@ private:
     std::string saved_;
 };
 
-// A fixture folder as APPDATA and a launcher of product "P" with code "C".
+// A fixture folder as APPDATA and the settings of product "P" with code "C", for the launcher
+// C:\Apps\Tool.exe.
 struct UserCopyFolder {
     uia::Fixture fixture;
     AppData appData{fixture.path("appdata")};
-    Launcher launcher;
+    Settings settings;
+    const std::string modulePath = "C:\\Apps\\Tool.exe";
 
     UserCopyFolder() {
         fixture.makeDir("appdata");
-        launcher.productName = "P";
-        launcher.productCode = "C";
+        settings.productName = "P";
+        settings.productCode = "C";
     }
     std::string copy(const std::string& name) const { return fixture.path("appdata\\P\\C\\" + name); }
 };
 
-std::string fileName(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
-
-std::string moduleBaseName() {
-    std::string path;
-    EXPECT_TRUE(getModulePath(path));
-    std::string name = fileName(path);
-    return name.substr(0, name.find_last_of('.'));
-}
-
-TEST(UsesPerUserCopy, IsTrueOnTheNtFamily) {
-    Launcher launcher;
-    EXPECT_TRUE(usesPerUserCopy(launcher));
-}
+TEST(UsesPerUserCopy, IsTrueOnTheNtFamily) { EXPECT_TRUE(usesPerUserCopy()); }
 
 struct PathCase {
     const char* name;
@@ -63,10 +53,8 @@ TEST_P(PerUserConfigPath, FollowsTheNamingRule) {
     uia::Fixture fixture;
     std::string appData = fixture.path("appdata");
     AppData scope(appData);
-    Launcher launcher;
-    launcher.productName = GetParam().productName;
-    launcher.productCode = GetParam().productCode;
-    EXPECT_EQ(perUserConfigPath(GetParam().program, launcher, false), appData + GetParam().expected);
+    EXPECT_EQ(perUserConfigPath(GetParam().program, GetParam().productName, GetParam().productCode, false),
+              appData + GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,39 +72,27 @@ TEST(PerUserConfigPath, KeepsDoubleByteProductNamesWhole) {
     uia::Fixture fixture;
     std::string appData = fixture.path("appdata");
     AppData scope(appData);
-    Launcher launcher;
-    launcher.productName = uia::ansi(u8"ソフト:表");
-    launcher.productCode = "C";
-    EXPECT_EQ(perUserConfigPath(uia::ansi(u8"C:\\表\\表.exe"), launcher, false),
+    EXPECT_EQ(perUserConfigPath(uia::ansi(u8"C:\\表\\表.exe"), uia::ansi(u8"ソフト:表"), "C", false),
               appData + uia::ansi(u8"\\ソフト表\\C\\表.ini"));
 }
 
 TEST(PerUserConfigPath, CreatesTheTwoFolderLevelsOnlyWhenAsked) {
     UserCopyFolder folder;
-    std::string path = perUserConfigPath("C:\\Tool.exe", folder.launcher, false);
+    std::string path = perUserConfigPath("C:\\Tool.exe", "P", "C", false);
     EXPECT_FALSE(uia::fileExists(folder.fixture.path("appdata\\P")));
-    EXPECT_EQ(perUserConfigPath("C:\\Tool.exe", folder.launcher, true), path);
+    EXPECT_EQ(perUserConfigPath("C:\\Tool.exe", "P", "C", true), path);
     EXPECT_TRUE(uia::fileExists(folder.fixture.path("appdata\\P\\C")));
     EXPECT_FALSE(uia::fileExists(path));
 }
 
 TEST(PerUserConfigPath, IsEmptyForAnAppDataThatDoesNotFitAPath) {
     AppData scope("C:\\" + std::string(257, 'a'));
-    Launcher launcher;
-    EXPECT_EQ(perUserConfigPath("C:\\Tool.exe", launcher, true), "");
+    EXPECT_EQ(perUserConfigPath("C:\\Tool.exe", "", "", true), "");
     AppData unset("");
-    EXPECT_EQ(perUserConfigPath("C:\\Tool.exe", launcher, false), "\\\\\\Tool.ini");
+    EXPECT_EQ(perUserConfigPath("C:\\Tool.exe", "", "", false), "\\\\\\Tool.ini");
 }
 
-TEST(PairUserConfigPath, IsNamedAfterThePairProduct) {
-    UserCopyFolder folder;
-    EXPECT_EQ(pairUserConfigPath(folder.launcher), "");
-    folder.launcher.pairProduct = "D:\\x64\\App64.exe";
-    EXPECT_EQ(pairUserConfigPath(folder.launcher), folder.copy("App64.ini"));
-    EXPECT_TRUE(uia::fileExists(folder.fixture.path("appdata\\P\\C")));
-}
-
-// The configuration beside a program and the per-user copy of the running test program.
+// The configuration beside a program and the per-user copy of the launcher.
 struct ReadCase {
     const char* name;
     const char* perUserCopy;  // null: no copy
@@ -130,11 +106,11 @@ TEST_P(ReadJrePath, PrefersAnExistingPerUserCopy) {
     UserCopyFolder folder;
     folder.fixture.write("app.ini", "[Java Runtime Environment+]\nJRE Path=C:\\FromIni\\\n");
     if (GetParam().perUserCopy) {
-        ASSERT_TRUE(uia::writeFile(folder.copy(moduleBaseName() + ".ini"), GetParam().perUserCopy));
+        ASSERT_TRUE(uia::writeFile(folder.copy("Tool.ini"), GetParam().perUserCopy));
     }
-    folder.launcher.isService = GetParam().service;
+    folder.settings.isService = GetParam().service;
     LayeredConfigFile config(folder.fixture.path("app.ini"));
-    EXPECT_EQ(readJrePath(folder.launcher, config), GetParam().expected);
+    EXPECT_EQ(readJrePath(config, folder.modulePath, folder.settings), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,15 +140,15 @@ TEST_P(SaveJrePath, WritesThePerUserCopiesOrThePairConfiguration) {
     const SaveCase& c = GetParam();
     UserCopyFolder folder;
     folder.fixture.makeDir("pair");
-    folder.launcher.isService = c.service;
+    folder.settings.isService = c.service;
     std::string pair = c.pairProduct;
-    if (!pair.empty()) folder.launcher.pairProduct = pair[1] == ':' ? pair : folder.fixture.path(pair);
-    saveJrePath(folder.launcher, "C:\\Runtime\\");
+    if (!pair.empty()) folder.settings.pairProduct = pair[1] == ':' ? pair : folder.fixture.path(pair);
+    saveJrePath(folder.settings, folder.modulePath, "C:\\Runtime\\");
 
     auto savedIn = [](const std::string& path) {
         return ConfigFile(path).getValue(L"Java Runtime Environment", L"JRE Path");
     };
-    EXPECT_EQ(savedIn(folder.copy(moduleBaseName() + ".ini")), c.ownCopy ? "C:\\Runtime\\" : "");
+    EXPECT_EQ(savedIn(folder.copy("Tool.ini")), c.ownCopy ? "C:\\Runtime\\" : "");
     EXPECT_EQ(savedIn(folder.copy("App64.ini")), c.pairCopy ? "C:\\Runtime\\" : "");
     EXPECT_EQ(savedIn(folder.fixture.path("pair\\App64.ini")), c.pairIni ? "C:\\Runtime\\" : "");
 }

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "app/launcher.h"
 #include "jvm/vm_parameters.h"
 
 namespace {
+
+// 4 GiB of physical memory, 2 GiB of address space: the figures a percent size is taken of.
+MemoryFigures testMemory() { return MemoryFigures{4ull << 30, 2ull << 30}; }
+
+// A memory source that must not be asked.
+MemoryFigures unexpectedMemory() {
+    ADD_FAILURE() << "memory figures read without a percent size";
+    return MemoryFigures{0, 0};
+}
 
 struct SplitCase {
     const char* text;
@@ -13,10 +21,7 @@ struct SplitCase {
 class SplitVmParameters : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitVmParameters, GroupsQuotedWordsAndRemovesTheQuotes) {
-    Launcher launcher;
-    std::vector<std::string> options;
-    splitVmParameters(GetParam().text, launcher, options);
-    EXPECT_EQ(options, GetParam().options);
+    EXPECT_EQ(splitVmParameters(GetParam().text, unexpectedMemory).options, GetParam().options);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,13 +56,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, StackSizeFromValue,
                                            StackCase{"%STACK%", 0}, StackCase{"", 0}));
 
 TEST(ProcessVmParameter, LaterXssWinsAndOtherSpellingsAreNoStackOption) {
-    Launcher launcher;
-    std::vector<std::string> options;
-    splitVmParameters("-Xss512k -XSS1m", launcher, options);
-    EXPECT_EQ(launcher.threadStackSize, 524288u);
-    splitVmParameters("-Xss1m -Xss%STACK%", launcher, options);
-    EXPECT_EQ(launcher.threadStackSize, 0u);
-    EXPECT_EQ(options, (std::vector<std::string>{"-Xss512k", "-XSS1m", "-Xss1m", "-Xss%STACK%"}));
+    VmParameters first = splitVmParameters("-Xss512k -XSS1m", unexpectedMemory);
+    EXPECT_EQ(first.threadStackSize, 524288u);
+    EXPECT_EQ(first.options, (std::vector<std::string>{"-Xss512k", "-XSS1m"}));
+    VmParameters second = splitVmParameters("-Xss1m -Xss%STACK%", unexpectedMemory);
+    EXPECT_EQ(second.threadStackSize, 0u);
+    EXPECT_EQ(second.options, (std::vector<std::string>{"-Xss1m", "-Xss%STACK%"}));
 }
 
 struct PercentCase {
@@ -92,16 +96,10 @@ TEST(IsPercentMemoryOption, NeedsTheExactPrefixAndAPercentUnit) {
 }
 
 TEST(ProcessVmParameter, PercentStackSizeSetsTheThreadStack) {
-    Launcher launcher;
-    std::vector<std::string> options;
-    processVmParameter(launcher, "-Xss1P", options);
-    MEMORYSTATUS status;
-    status.dwLength = sizeof status;
-    GlobalMemoryStatus(&status);
-    uint32_t kilobytes = static_cast<uint32_t>((status.dwTotalPhys / 1024) * 0.01);
-    ASSERT_EQ(options.size(), 1u);
-    EXPECT_EQ(options[0], "-Xss" + std::to_string(kilobytes) + "K");
-    EXPECT_EQ(launcher.threadStackSize, kilobytes * 1024u);
+    VmParameters parameters = splitVmParameters("-Dx=1 -Xss1P", testMemory);
+    uint32_t kilobytes = static_cast<uint32_t>((testMemory().totalPhysical / 1024) / 100);
+    EXPECT_EQ(parameters.options, (std::vector<std::string>{"-Dx=1", "-Xss" + std::to_string(kilobytes) + "K"}));
+    EXPECT_EQ(parameters.threadStackSize, kilobytes * 1024u);
 }
 
 }  // namespace

@@ -38,6 +38,12 @@ struct SystemEntries {
 // A library of the system folder, never one beside the executable or on the search path.
 HMODULE loadSystemLibrary(const char* fileName);
 
+// An export of library as a function of the given type; null when it lacks one of that name.
+template <typename Function>
+Function libraryEntry(HMODULE library, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
 // Loads the libraries of the given sets that are not loaded yet. Main thread only, before any
 // thread that uses them starts. They stay loaded for the life of the process.
 void loadSystemLibraries(unsigned sets);

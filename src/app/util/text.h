@@ -1,9 +1,10 @@
-// Character-level helpers for ANSI texts in the thread's code page.
+// Character, list and comparison helpers for texts in the process's ANSI code page.
 #pragma once
 #include <windows.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // The character after the one at p, a double-byte character stepped over whole; p itself at the
 // terminating zero. Kernel only: walking a text must not bring up the window system.
@@ -22,6 +23,29 @@ bool hasCharacterType(const char* p, WORD flag);
 
 // word occurs in text at a character boundary, letters compared without regard to case.
 bool containsAnyCase(const char* text, const char* word);
+
+// text begins with prefix (byte for byte).
+bool startsWith(const std::string& text, const char* prefix);
+
+// Leading and trailing C1_SPACE characters of the thread locale removed (the command line's rule).
+std::string trimWhiteSpace(const std::string& text);
+// Leading and trailing blanks (space, tab, carriage return) removed. Blanks lie below every trail
+// byte of a double-byte character, so the ends can be looked at byte by byte.
+std::string trimBlanks(const std::string& text);
+
+// text without one pair of enclosing quotes, when its first character is one of quotes and its
+// last the same one; otherwise text unchanged.
+std::string unquoted(const std::string& text, const char* quotes = "\"");
+
+// Whole-text comparisons of setting values: case-sensitive, and letters in any case.
+bool equalsExact(const std::string& value, const char* expected);
+bool equalsAnyCase(const std::string& value, const char* expected);
+
+// Splits text at each separator; a trailing separator adds no empty element.
+std::vector<std::string> splitList(const std::string& text, const std::string& separator);
+
+// Index of the first element equal to text (case-sensitive), or -1.
+int findArgument(const std::vector<std::string>& list, const char* text);
 
 // A UTF-16 text with its terminating zero.
 struct WideText {

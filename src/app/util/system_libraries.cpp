@@ -1,4 +1,4 @@
-#include "app/system_libraries.h"
+#include "app/util/system_libraries.h"
 
 namespace {
 
@@ -7,7 +7,7 @@ unsigned loadedSets = 0;
 
 template <typename Function>
 void resolve(HMODULE library, const char* name, Function& slot) {
-    slot = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+    slot = libraryEntry<Function>(library, name);
 }
 
 void commonControlsEntries(HMODULE library) { resolve(library, "InitCommonControlsEx", entries.initCommonControlsEx); }

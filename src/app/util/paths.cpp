@@ -1,9 +1,9 @@
-#include "app/paths.h"
+#include "app/util/paths.h"
 
 #include <windows.h>
 
-#include "app/owned_resource.h"
-#include "app/text.h"
+#include "app/util/owned_resource.h"
+#include "app/util/text.h"
 
 bool entryExists(const std::string& path) {
     const char* name = path.c_str() + lastBackslash(path) + 1;  // npos + 1 is the whole path
@@ -30,6 +30,29 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+std::string withTrailingBackslash(const std::string& folder) {
+    size_t slash = lastBackslash(folder);
+    if (slash != std::string::npos && slash + 1 == folder.size()) return folder;
+    return folder + "\\";
+}
+
+std::string stripPathComponents(const std::string& path, int n) {
+    std::string result = path;
+    for (int i = 0; i < n; ++i) {
+        size_t slash = lastBackslash(result);
+        if (slash == std::string::npos) break;
+        result.erase(slash);
+    }
+    return result;
+}
+
 bool isAbsolutePath(const std::string& path) {
     return path.size() >= 2 && (path[1] == ':' || (path[0] == '\\' && path[1] == '\\'));
+}
+
+bool isFullPath(const std::string& path) {
+    const char* p = path.c_str();
+    bool letter = (p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z');
+    if (letter && p[1] == ':' && (p[2] == '\\' || p[2] == '/')) return true;
+    return (p[0] == '\\' || p[0] == '/') && (p[1] == '\\' || p[1] == '/');
 }

@@ -1,0 +1,27 @@
+// Path helpers: every cut and search of a path goes through these (double-byte aware).
+#pragma once
+#include <string>
+
+// The folder search (FindFirstFileA) would find an entry (file or folder) at path; a name without
+// wildcards is looked up directly.
+bool entryExists(const std::string& path);
+
+// Offset of the last backslash that is a character of its own, not the trail byte of a double-byte
+// character; npos without one.
+size_t lastBackslash(const std::string& path);
+
+// The path up to and including its last backslash; empty without one.
+std::string folderOf(const std::string& path);
+
+// folder with a backslash appended when it does not end in one.
+std::string withTrailingBackslash(const std::string& folder);
+
+// Cuts the path before its last backslash, n times.
+std::string stripPathComponents(const std::string& path, int n);
+
+// A drive path (second character ':') or a UNC path: not relative to the launcher's folder.
+bool isAbsolutePath(const std::string& path);
+
+// A drive root ("C:\", "C:/") or a UNC path: independent of the current directory and drive, which
+// may be any folder the user opened a document from.
+bool isFullPath(const std::string& path);

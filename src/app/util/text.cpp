@@ -1,0 +1,128 @@
+#include "app/util/text.h"
+
+#include <cstring>
+
+const char* nextCharacter(const char* p) {
+    if (!*p) return p;
+    return p + (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1] ? 2 : 1);
+}
+
+std::string decimalText(unsigned long value) {
+    char digits[12];
+    char* first = digits + sizeof digits;
+    do *--first = static_cast<char>('0' + value % 10);
+    while (value /= 10);
+    return std::string(first, digits + sizeof digits);
+}
+
+const char* findCharacter(const char* text, char c) {
+    for (const char* p = text; *p; p = nextCharacter(p))
+        if (*p == c) return p;
+    return nullptr;
+}
+
+bool hasCharacterType(const char* p, WORD flag) {
+    if (IsDBCSLeadByte(static_cast<BYTE>(*p))) return false;
+    WORD type = 0;
+    return GetStringTypeExA(GetThreadLocale(), CT_CTYPE1, p, 1, &type) && (type & flag);
+}
+
+bool containsAnyCase(const char* text, const char* word) {
+    int length = lstrlenA(word);
+    int left = lstrlenA(text);
+    for (const char* p = text; left - static_cast<int>(p - text) >= length; p = nextCharacter(p)) {
+        if (CompareStringA(GetThreadLocale(), NORM_IGNORECASE, p, length, word, length) == CSTR_EQUAL) return true;
+        if (!*p) break;
+    }
+    return false;
+}
+
+bool startsWith(const std::string& text, const char* prefix) {
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+std::string trimWhiteSpace(const std::string& text) {
+    const char* p = text.c_str();
+    while (*p && hasCharacterType(p, C1_SPACE)) p = nextCharacter(p);
+    const char* end = p;
+    for (const char* q = p; *q; q = nextCharacter(q))
+        if (!hasCharacterType(q, C1_SPACE)) end = nextCharacter(q);
+    return std::string(p, end);
+}
+
+std::string trimBlanks(const std::string& text) {
+    size_t begin = text.find_first_not_of(" \t\r");
+    if (begin == std::string::npos) return std::string();
+    size_t end = text.find_last_not_of(" \t\r");
+    return text.substr(begin, end - begin + 1);
+}
+
+std::string unquoted(const std::string& text, const char* quotes) {
+    if (text.size() >= 2 && std::strchr(quotes, text[0]) && text.back() == text[0])
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+
+bool equalsExact(const std::string& value, const char* expected) { return lstrcmpA(value.c_str(), expected) == 0; }
+
+bool equalsAnyCase(const std::string& value, const char* expected) {
+    return lstrcmpiA(value.c_str(), expected) == 0;
+}
+
+std::vector<std::string> splitList(const std::string& text, const std::string& separator) {
+    std::vector<std::string> list;
+    if (text.empty()) return list;
+    if (separator.empty()) {
+        list.push_back(std::string(text));
+        return list;
+    }
+    const char* begin = text.c_str();
+    const char* end = begin + text.size();
+    const char* position = begin;
+    while (position < end) {
+        const char* found = nullptr;
+        for (const char* p = position; p < end;) {
+            if (text.compare(p - begin, separator.size(), separator) == 0) {
+                found = p;
+                break;
+            }
+            // nextCharacter does not move at a NUL, which the text may hold.
+            const char* next = nextCharacter(p);
+            p = next > p ? next : p + 1;
+        }
+        if (!found) {
+            list.push_back(std::string(position, end));
+            break;
+        }
+        list.push_back(std::string(position, found));
+        position = found + separator.size();
+    }
+    return list;
+}
+
+int findArgument(const std::vector<std::string>& list, const char* text) {
+    for (size_t index = 0; index < list.size(); ++index)
+        if (lstrcmpA(list[index].c_str(), text) == 0) return static_cast<int>(index);
+    return -1;
+}
+
+WideText widenText(const std::string& text) {
+    const int size = static_cast<int>(text.size());
+    int length = size > 0 ? MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0) : 0;
+    if (length < 0) length = 0;
+    WideText wide;
+    wide.chars.reset(new wchar_t[length + 1]);
+    if (length > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.chars.get(), length);
+    wide.chars[length] = L'\0';
+    wide.length = length;
+    return wide;
+}
+
+std::string narrowText(const wchar_t* text, size_t length, UINT codePage) {
+    if (length == 0) return {};
+    const int units = static_cast<int>(length);
+    int size = WideCharToMultiByte(codePage, 0, text, units, nullptr, 0, nullptr, nullptr);
+    std::string narrow(size > 0 ? size : 0, '\0');
+    if (size > 0) WideCharToMultiByte(codePage, 0, text, units, &narrow[0], size, nullptr, nullptr);
+    return narrow;
+}

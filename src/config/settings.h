@@ -1,0 +1,44 @@
+// The settings pass of start-up: every key of the configuration, read once into one value.
+#pragma once
+#include <string>
+
+#include "config/config_file.h"
+#include "runtime/selection_policy.h"
+
+// Section "Display".
+struct SplashSettings {
+    std::string image;         // "Splash Screen"; empty: no splash
+    bool shadow = false;       // "Splash Screen Shadow" is "true"
+    bool preferNative = false; // "Preffer Native Splash Screen" is "Yes": the runtime's splash library
+};
+
+struct Settings {
+    // Section "Product Information": they name the per-user copy's folders.
+    std::string productName;
+    std::string productCode;
+    // Section "Java Runtime Environment".
+    JvmSelectionPolicy policy;
+    std::string jrePath;      // the saved runtime folder, the per-user copy's when there is one
+    std::string mainClass;    // dots turned into slashes
+    std::string systemPath;
+    std::string libraryPath;
+    std::string vmParameters;
+    // Section "Application".
+    bool isService = false;
+    bool singleInstance = false;  // "Single Instance" is "yes", and not a service
+    bool showExceptionDialog = false;
+    bool overrideWorkingDir = false;
+    std::string pairProduct;  // a full path (a relative one is taken from the launcher's folder)
+    bool pairReturnCode = false;
+    bool embeddedJar = false;
+    std::string outputFile;  // as written: expanded when the VM starts
+    std::string errorFile;
+    std::string commandArguments;  // "Cmd"
+    // Section "Class Path".
+    std::string classPath;
+    SplashSettings splash;
+};
+
+// Reads every key through config for the executable at modulePath; false (message 210 shown) when
+// "Main Class" is empty.
+bool readSettings(SettingsSource& config, const std::string& modulePath, Settings& settings);

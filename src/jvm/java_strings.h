@@ -1,0 +1,13 @@
+// Java strings, string arrays and objects made through JNI.
+#pragma once
+#include <jni.h>
+
+#include <string>
+#include <vector>
+
+// ANSI text -> UTF-16 -> new String(char[]); null (exception possibly pending) on failure.
+jstring newJavaString(JNIEnv* env, const std::string& text);
+// A String[] of the texts in order; null when any element could not be made.
+jobjectArray buildArgumentArray(JNIEnv* env, const std::vector<std::string>& texts);
+// new className(arguments...) through the constructor of that signature; null when any step fails.
+jobject newJavaObject(JNIEnv* env, const char* className, const char* signature, ...);

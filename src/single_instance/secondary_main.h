@@ -1,0 +1,26 @@
+// The application's static secondaryMain, called for a later start on a worker thread.
+#pragma once
+#include <windows.h>
+#include <jni.h>
+
+#include <string>
+#include <vector>
+
+struct JvmHost;
+
+// What the workers of a first instance call into.
+struct SecondaryMainTarget {
+    const JvmHost* vm = nullptr;
+    std::string mainClass;   // dots turned into slashes
+    bool staysInVm = false;  // IBM runtimes: a thread stays attached once it entered the VM
+};
+
+// Calls secondaryMain(String[]) of the main class; answer receives its int result (0 for the void
+// form, before it runs). False when it was not called and nothing was answered; a pending
+// exception is left for the caller.
+bool callSecondaryMain(JNIEnv* env, const std::string& mainClass, const std::vector<std::string>& arguments,
+                       void (*answer)(void* context, jint result), void* context);
+
+// Worker thread body (argument: a ForwardRequest made with new): waits until main is about to run,
+// enters the VM, calls secondaryMain and answers the second instance.
+DWORD WINAPI handleRequest(void* request);
