@@ -30,7 +30,7 @@ build)
 check)
     dist=$2 name=$3 product=$4
     status=0
-    listing=$(cd "$dist" && ls | tr '\n' ' ')
+    listing=$(cd "$dist" && LC_ALL=C ls | tr '\n' ' ')
     wanted="$name.exe $name.ini ${name}64.exe ${name}64.ini "
     [ "$listing" = "$wanted" ] || { echo "$dist holds: $listing; wanted: $wanted"; status=1; }
     # The machine field of each PE header, and the product name in the version information (UTF-16).
