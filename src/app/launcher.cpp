@@ -62,9 +62,8 @@ int Launcher::run() {
     jvm.main.staysInVm = allowsIbmRuntime(settings.policy);
     jvm.main.splash = &splashWindow;
     if (!assembleJvmOptions(settings, modulePath, libraryOption, jvm)) return -1;
-    // The exception dialog would otherwise be the first window, on the JVM thread. An own splash
-    // brings the window system up before it: the dialog follows the splash's end.
-    if (jvm.main.showExceptionDialog && !ownSplash) loadSystemLibraries(kDisplayLibraries);
+    // The exception dialog would otherwise be the first window, on the JVM thread.
+    if (jvm.main.showExceptionDialog) loadSystemLibraries(kDisplayLibraries);
 
     // The window system's start-up for the own splash takes as long as many a VM's creation (Wine
     // reads every installed font): the VM is created beside it. The JVM thread runs first, as the

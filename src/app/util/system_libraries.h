@@ -19,7 +19,9 @@ enum SystemLibrarySet : unsigned {
     kPictures = 4,        // oleaut32
     kShell = 8,           // shell32
     kDisplayLibraries = kCommonControls,
-    kSplashLibraries = kCommonControls | kOle | kPictures,
+    // The picture loader: the splash window itself needs no common control, and their start-up
+    // (themes included) would only make its thread take longer beside the VM's creation.
+    kSplashLibraries = kOle | kPictures,
     kDialogLibraries = kCommonControls | kOle | kShell,
 };
 
