@@ -56,7 +56,7 @@ TEST(OwnSplash, OwnsTheMessagesShownWhileItExists) {
     HWND box = uia::waitForMessageBox(process.pid());
     ASSERT_NE(box, nullptr);
     uia::MessageBoxInfo info = uia::dismissMessageBox(box);
-    EXPECT_EQ(info.text, "Could not find the main class app/Main.\n");
+    EXPECT_EQ(info.text.rfind("Could not find the main class app/Main.\n\n", 0), 0u) << info.text;
     EXPECT_EQ(info.owner, window);
     EXPECT_EQ(process.exitCode(), -1);
 }

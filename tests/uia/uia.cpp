@@ -85,6 +85,15 @@ std::string unixPath(const std::string& dosPath) {
     return path;
 }
 
+std::string systemErrorText(DWORD code) {
+    char buffer[1024];
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, buffer,
+                                  sizeof buffer, nullptr);
+    std::string text(buffer, length);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
 std::string environmentVariable(const char* name) {
     char buffer[32768];
     DWORD length = GetEnvironmentVariableA(name, buffer, sizeof buffer);

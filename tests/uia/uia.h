@@ -26,6 +26,8 @@ std::string dosPath(const std::string& unixPath);
 // The way back, for what a Unix program (the bridged VM) is to open.
 std::string unixPath(const std::string& dosPath);
 std::string environmentVariable(const char* name);
+// The system's text for a Windows error code, without its final line break (as the launcher shows it).
+std::string systemErrorText(DWORD code);
 // The launcher a test program drives: the 32-bit one, or the 64-bit one when the environment
 // variable LX_LAUNCHER_ARCH is "x64" (the same tests run once for each).
 struct LauncherArchitecture {

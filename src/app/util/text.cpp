@@ -15,6 +15,16 @@ std::string decimalText(unsigned long value) {
     return std::string(first, digits + sizeof digits);
 }
 
+std::string signedDecimalText(long long value) {
+    unsigned long long magnitude = value < 0 ? 0 - static_cast<unsigned long long>(value) : value;
+    char digits[24];
+    char* first = digits + sizeof digits;
+    do *--first = static_cast<char>('0' + magnitude % 10);
+    while (magnitude /= 10);
+    if (value < 0) *--first = '-';
+    return std::string(first, digits + sizeof digits);
+}
+
 const char* findCharacter(const char* text, char c) {
     for (const char* p = text; *p; p = nextCharacter(p))
         if (*p == c) return p;

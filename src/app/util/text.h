@@ -13,6 +13,8 @@ inline char* nextCharacter(char* p) { return const_cast<char*>(nextCharacter(sta
 
 // value in decimal digits.
 std::string decimalText(unsigned long value);
+// The same with a minus sign for a negative value.
+std::string signedDecimalText(long long value);
 
 // The first c at a character boundary (double-byte characters stepped over whole), or null.
 const char* findCharacter(const char* text, char c);
