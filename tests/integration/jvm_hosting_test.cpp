@@ -171,8 +171,9 @@ TEST_F(JvmHosting, ClassPathIsBuiltFromTheEntries) {
     configure("", "[Class Path]\r\nClass Path=lib\\a.jar;\\app.jar;%LX_TEST_LIBS%\\x.jar;;missing.jar;\r\n"
                   "[Application]\r\nEmbedded Jar=yes\r\n");
     Outcome outcome = run();
-    EXPECT_EQ(stubjvm::value(outcome.log, "option"), "-Djava.class.path=" + fixture.path("lib\\a.jar;") +
-                                                         fixture.path("app.jar;") + "D:\\libs\\x.jar;" + exe);
+    // The first option is always the "vfprintf" hook.
+    EXPECT_EQ(stubjvm::values(outcome.log, "option")[1], "-Djava.class.path=" + fixture.path("lib\\a.jar;") +
+                                                             fixture.path("app.jar;") + "D:\\libs\\x.jar;" + exe);
 }
 
 struct StackCase {
@@ -237,7 +238,7 @@ TEST_F(JvmHosting, ExpandedXssStillReachesTheVm) {
     environment.push_back({"STACK", "1536k"});
     configure("Virtual Machine Parameters=-Xss%STACK%\r\n");
     Outcome outcome = run();
-    EXPECT_EQ(stubjvm::values(outcome.log, "option")[1], "-Xss1536k");
+    EXPECT_EQ(stubjvm::values(outcome.log, "option")[2], "-Xss1536k");
 }
 
 TEST_F(JvmHosting, PercentMemoryOptionsBecomeKilobytes) {
@@ -315,9 +316,9 @@ TEST_F(JvmHosting, EnvironmentNamesTheRuntimeAndLibraryPathComesFirst) {
               (std::vector<std::string>{"LX_JVM_PATH=" + home + "\\bin\\client\\jvm.dll", "LX_JVM_HOME=" + home,
                                         "Path=C:\\expanded\\x;C:\\windows;" + home + "\\bin"}));
     std::vector<std::string> options = stubjvm::values(outcome.log, "option");
-    ASSERT_EQ(options.size(), 4u);
-    EXPECT_EQ(options[0], "-Djava.library.path=C:\\natives;" + fixture.dir() + ";.;C:\\windows;" + home + "\\lib");
-    EXPECT_EQ(options[1].rfind("-Djava.class.path=", 0), 0u);
+    ASSERT_EQ(options.size(), 5u);
+    EXPECT_EQ(options[1], "-Djava.library.path=C:\\natives;" + fixture.dir() + ";.;C:\\windows;" + home + "\\lib");
+    EXPECT_EQ(options[2].rfind("-Djava.class.path=", 0), 0u);
 }
 
 // Under a double-byte code page: 表 and ソ end in the byte 0x5C, a backslash in other code pages.

@@ -133,7 +133,7 @@ struct Shadow {
 
 class SplashShadow : public testing::TestWithParam<Shadow> {};
 
-TEST_P(SplashShadow, OnlyExactTrueAsksForTheDropShadow) {
+TEST_P(SplashShadow, OnlyTrueInAnyCaseAsksForTheDropShadow) {
     App app(splashSetting("halves.bmp") + "Splash Screen Shadow=" + GetParam().setting + "\n", kHoldMain);
     uia::Process process = uia::startLauncher(app.exe);
     HWND window = uia::waitForWindow(process.pid(), isSplash);
@@ -144,7 +144,7 @@ TEST_P(SplashShadow, OnlyExactTrueAsksForTheDropShadow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SplashShadow,
-                         testing::Values(Shadow{"True", "true", true}, Shadow{"Capital", "True", false},
+                         testing::Values(Shadow{"True", "true", true}, Shadow{"Capital", "True", true},
                                          Shadow{"Yes", "yes", false}),
                          [](const testing::TestParamInfo<Shadow>& info) { return info.param.name; });
 
