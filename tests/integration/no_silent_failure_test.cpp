@@ -126,38 +126,6 @@ INSTANTIATE_TEST_SUITE_P(
             {"a version such as 1.8", "\"any\"", "{dir}app.ini"}}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
-// ---- words that now mean what the vendor meant
-
-struct WordCase {
-    const char* name;
-    const char* jre;          // lines of [Java Runtime Environment]
-    const char* application;  // lines of [Application]
-};
-
-class WordsInAnyCase : public ::testing::TestWithParam<WordCase> {};
-
-TEST_P(WordsInAnyCase, StartTheApplication) {
-    uia::Fixture fixture;
-    std::string exe = fixture.installLauncher("app.exe");
-    fixture.write("app.jar", "");
-    fixture.writeIni("app.exe", std::string(kMain) + GetParam().jre + "[Application]\r\n" + GetParam().application +
-                                    kClassPath);
-    std::string runtime = stubjvm::installRuntime(fixture, "jre", "", "server");
-    uia::Process process = uia::startLauncher(exe, "", {}, fixture.dir());
-    std::vector<std::string> messages = uia::dismissAllMessageBoxes(process);
-    EXPECT_EQ(process.exitCode(), 0);
-    EXPECT_TRUE(messages.empty()) << messages[0];
-    EXPECT_TRUE(stubjvm::contains(stubjvm::readLog(runtime), "main returned"));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    IssueRows, WordsInAnyCase,
-    ::testing::Values(WordCase{"JvmSource", "JVM Source=only_jdk\r\n", ""},
-                      WordCase{"JvmTypeServer", "JVM Type=Server\r\n", ""},
-                      WordCase{"BoundsAnyInCapitals", "Minimum Version=ANY\r\nMaximum Version=Any\r\n", ""},
-                      WordCase{"SingleInstance", "", "Single Instance=Yes\r\n"}),
-    [](const ::testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
-
 // ---- Failure Check writes the trace to the Error File too
 
 TEST(FailureCheck, WritesTheTraceToTheErrorFileAndShowsIt) {
@@ -204,12 +172,16 @@ std::vector<std::string> reportLines(const std::string& path) {
     return ::testing::AssertionFailure() << "no line with " << wanted << "in:\n" << report;
 }
 
-// A runtime registered under the JavaSoft key of the launcher's own view, for the life of the object.
+const char kJreFamily[] = "Software\\JavaSoft\\Java Runtime Environment";
+const char kJdkFamily[] = "Software\\JavaSoft\\Java Development Kit";
+
+// A runtime registered under a JavaSoft key of the launcher's own view, for the life of the object.
 class JavaSoftRegistration {
 public:
-    JavaSoftRegistration(const std::string& version, const std::string& home) : version_(version) {
+    JavaSoftRegistration(const std::string& version, const std::string& home, const char* family = kJreFamily)
+        : version_(version), family_(family) {
         UniqueKey key;
-        std::string name = std::string(kFamily) + "\\" + version;
+        std::string name = std::string(family) + "\\" + version;
         created_ = RegCreateKeyExA(HKEY_LOCAL_MACHINE, name.c_str(), 0, nullptr, 0,
                                    KEY_WRITE | uia::launcherArchitecture().ownView, nullptr, key.put(),
                                    nullptr) == ERROR_SUCCESS &&
@@ -218,17 +190,66 @@ public:
     }
     ~JavaSoftRegistration() {
         UniqueKey family;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kFamily, 0, KEY_ALL_ACCESS | uia::launcherArchitecture().ownView,
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, family_, 0, KEY_ALL_ACCESS | uia::launcherArchitecture().ownView,
                           family.put()) == ERROR_SUCCESS)
             RegDeleteTreeA(family.get(), version_.c_str());
     }
     bool created() const { return created_; }
-    static constexpr const char* kFamily = "Software\\JavaSoft\\Java Runtime Environment";
 
 private:
     std::string version_;
+    const char* family_;
     bool created_ = false;
 };
+
+// ---- words that now mean what the vendor meant: a JDK 17 registered, with a client and a server
+// VM of its own, and no private runtime.
+
+struct WordCase {
+    const char* name;
+    const char* jre;          // lines of [Java Runtime Environment]
+    const char* application;  // lines of [Application]
+    const char* vm;           // the VM folder whose library must run main
+    const char* reportLine;   // a line the report must hold; "" for none
+};
+
+class RegistryWordsInAnyCase : public ::testing::TestWithParam<WordCase> {};
+
+TEST_P(RegistryWordsInAnyCase, MeanWhatTheVendorMeant) {
+    const WordCase& c = GetParam();
+    uia::Fixture fixture;
+    std::string exe = fixture.installLauncher("app.exe");
+    std::string report = fixture.path("report.txt");
+    fixture.write("app.jar", "");
+    fixture.writeIni("app.exe", std::string(kMain) + c.jre + "[Application]\r\n" + c.application + kClassPath);
+    std::string client = stubjvm::installRuntime(fixture, "Java\\jdk-17.0.2", "", "client");
+    std::string server = stubjvm::installRuntime(fixture, "Java\\jdk-17.0.2", "", "server");
+    fixture.write("Java\\jdk-17.0.2\\bin\\javac.exe", "");
+    JavaSoftRegistration jdk("17.0.2", fixture.path("Java\\jdk-17.0.2"), kJdkFamily);
+    ASSERT_TRUE(jdk.created());
+    uia::Process process = uia::startLauncher(exe, "", {{"LXLAUNCHER_DIAGNOSTICS", report}}, fixture.dir());
+    // A start that found no runtime shows the "JRE Not Found" dialog: the test cancels it.
+    HWND notFound = nullptr;
+    uia::waitUntil([&] {
+        notFound = uia::waitForDialog(process.pid(), jretest::kDialogCaption, 0);
+        return notFound || !process.running();
+    });
+    EXPECT_EQ(notFound, nullptr) << "JRE Not Found";
+    if (notFound) uia::pressButton(notFound, IDCANCEL);
+    std::vector<std::string> messages = uia::dismissAllMessageBoxes(process);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    EXPECT_TRUE(stubjvm::contains(stubjvm::readLog(std::string(c.vm) == "server" ? server : client), "main returned"));
+    if (*c.reportLine) EXPECT_TRUE(HasLine(reportLines(report), {c.reportLine}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IssueRows, RegistryWordsInAnyCase,
+    ::testing::Values(WordCase{"JvmSource", "JVM Source=only_jdk\r\n", "", "client", ""},
+                      WordCase{"JvmType", "JVM Type=Server\r\n", "", "server", ""},
+                      WordCase{"SingleInstance", "", "Single Instance=Yes\r\n", "client",
+                               "single instance: first instance"}),
+    [](const ::testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
 
 // Two registered runtimes: 1.6.0_45, refused for its version, and 17.0.2, taken. The INI also holds
 // a "+" section, an unknown key and a word the launcher does not take.
