@@ -43,7 +43,8 @@ std::string printedExceptionLine(JNIEnv* env) {
 bool runMainMethod(JNIEnv* env, const MainInvocation& invocation) {
     jstring className = newJavaString(env, invocation.mainClass);
     if (!className) {
-        showErrorFormatted(loadString(IDS_MAIN_CLASS_NOT_LOADED).c_str(), invocation.mainClass.c_str());
+        std::string text = formatString(loadString(IDS_MAIN_CLASS_NOT_LOADED).c_str(), invocation.mainClass.c_str());
+        showError(withExplanation(text, printedExceptionLine(env)).c_str());
         return false;
     }
     const char* utf8Name = env->GetStringUTFChars(className, nullptr);

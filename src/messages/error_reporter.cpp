@@ -113,7 +113,7 @@ void showWindowsError(UINT textId, DWORD errorCode) {
     showError(withExplanation(text, systemErrorText(errorCode)).c_str());
 }
 
-std::string systemErrorText(DWORD errorCode) {
+std::string systemErrorText(DWORD errorCode, const std::string& subject) {
     char* buffer = nullptr;
     // Language 0: the user's language first, then the system's, then English.
     DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
@@ -122,6 +122,8 @@ std::string systemErrorText(DWORD errorCode) {
     std::string text(buffer ? buffer : "", buffer ? length : 0);
     if (buffer) LocalFree(buffer);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    size_t insert = text.find("%1");
+    if (insert != std::string::npos) text.replace(insert, 2, subject.empty() ? std::string("the file") : subject);
     return text;
 }
 

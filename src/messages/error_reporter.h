@@ -87,8 +87,8 @@ void showErrorFormatted(const char* format, ...);
 void showWindowsError(UINT textId, DWORD errorCode);
 
 // The system's text for a Windows error code in the user's language (without its final line
-// break); empty when the system has none.
-std::string systemErrorText(DWORD errorCode);
+// break), with subject (a file name) in place of its "%1"; empty when the system has none.
+std::string systemErrorText(DWORD errorCode, const std::string& subject = std::string());
 // A message: its specified text first, then an empty line and the explanation (nothing when the
 // explanation is empty).
 std::string withExplanation(const std::string& text, const std::string& explanation);

@@ -99,7 +99,7 @@ int runPairProgram(const std::string& pairProduct, bool pairReturnCode) {
                         &started)) {
         DWORD error = GetLastError();
         std::string text = formatString(loadString(IDS_PAIR_START_FAILED).c_str(), pairProduct.c_str(), error);
-        showError(withExplanation(text, systemErrorText(error)).c_str());
+        showError(withExplanation(text, systemErrorText(error, pairProduct)).c_str());
         return -1;
     }
     UniqueHandle process(started.hProcess);

@@ -138,7 +138,7 @@ TEST_F(JvmHosting, UnloadableLibraryNamesItsPathAndError) {
     Outcome outcome = run();
     EXPECT_EQ(outcome.exitCode, -1);
     EXPECT_EQ(outcome.messages, std::vector<std::string>{"Failed to load Java VM library: " + library + " (errno = " +
-                                                         std::to_string(error) + ").\n\n" + uia::systemErrorText(error)});
+                                                         std::to_string(error) + ").\n\n" + uia::systemErrorText(error, library)});
 }
 
 TEST_F(JvmHosting, TeardownWaitsForTheLastNonDaemonThread) {

@@ -240,7 +240,9 @@ TEST_P(RegistryWordsInAnyCase, MeanWhatTheVendorMeant) {
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_TRUE(messages.empty()) << messages[0];
     EXPECT_TRUE(stubjvm::contains(stubjvm::readLog(std::string(c.vm) == "server" ? server : client), "main returned"));
-    if (*c.reportLine) EXPECT_TRUE(HasLine(reportLines(report), {c.reportLine}));
+    if (*c.reportLine) {
+        EXPECT_TRUE(HasLine(reportLines(report), {c.reportLine}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -105,7 +105,7 @@ TEST(PairedProgram, WithoutAPairAForeignLibraryFailsToLoad) {
     EXPECT_EQ(messages[0].rfind("Failed to load Java VM library: " + home + "bin\\client\\jvm.dll (errno = ", 0), 0u)
         << messages[0];
     // A library of the other architecture (error 193) is told apart from a missing one.
-    EXPECT_NE(messages[0].find("(errno = 193).\n\n" + uia::systemErrorText(193) + "\nThis launcher is a "), std::string::npos)
+    EXPECT_NE(messages[0].find("(errno = 193).\n\n" + uia::systemErrorText(193, home + "bin\\client\\jvm.dll") + "\nThis launcher is a "), std::string::npos)
         << messages[0];
     EXPECT_EQ(process.exitCode(), -1);
 }
