@@ -1,12 +1,12 @@
 #include "app/launcher.h"
 
+#include "app/util/architecture.h"
 #include "app/util/command_line.h"
 #include "app/util/module_path.h"
 #include "app/util/paths.h"
 #include "app/util/text.h"
 #include "config/user_config.h"
 #include "jvm/jvm_options.h"
-#include "app/util/architecture.h"
 #include "jvm/process_environment.h"
 #include "messages/diagnostic_report.h"
 #include "messages/error_reporter.h"
@@ -36,7 +36,7 @@ bool Launcher::initialize() {
         return false;
     }
     if (reportEnabled()) {
-        reportLine("launcher: " + modulePath + " (" + kArchitectureName + ")");
+        reportLine(joinText({"launcher: ", modulePath, " (", kArchitectureName, ")"}));
         for (const std::string& argument : arguments) reportLine("argument: " + argument);
     }
     std::string configPath;
@@ -62,7 +62,8 @@ bool Launcher::initialize() {
     reportPhase("runtime search");
     if (!runtime.pickedFolder.empty()) saveJrePath(settings, modulePath, runtime.pickedFolder);
     reportLazily([&] {
-        if (runtime.runPairProduct) return "pair: the JVM library is for the other architecture: " + settings.pairProduct + " runs it";
+        if (runtime.runPairProduct)
+            return joinText({"pair: the JVM library is for the other architecture: ", settings.pairProduct, " runs it"});
         return std::string(settings.pairProduct.empty() ? "pair: no Pair Product" : "pair: not needed, this launcher hosts the JVM library");
     });
     // The companion's own first instance runs the VM and answers: this process runs none, so it

@@ -53,41 +53,27 @@ std::string read(SettingsSource& config, const wchar_t* section, const wchar_t* 
     return config.getOwnValue(section, key);
 }
 
-std::string originText(ValueOrigin origin, const std::string& section) {
-    switch (origin) {
-    case ValueOrigin::Section:
-        return "from [" + section + "]";
-    case ValueOrigin::PlusSection:
-        return "from [" + section + "+]";
-    case ValueOrigin::PerUserCopy:
-        return "from the per-user copy";
-    case ValueOrigin::Missing:
-        break;
-    }
-    return "not set";
-}
-
 // The report's line for a key: its value, where it came from and what is in force; words names
 // what it accepts when the value is none of them.
 void noteSetting(SettingsSource& config, const wchar_t* section, const wchar_t* key, const std::string& value,
-                 const std::string& inForce, const std::string& words = std::string(),
-                 ValueOrigin origin = ValueOrigin::Missing) {
+                 std::string_view inForce, std::string_view words = {}, ValueOrigin origin = ValueOrigin::Missing) {
     if (!reportEnabled()) return;
     std::string sectionName = narrowName(section);
     if (origin == ValueOrigin::Missing) origin = config.getOrigin(section, key);
-    std::string line = (words.empty() ? "setting [" : "unknown value: [") + sectionName + "] " + narrowName(key);
-    if (origin == ValueOrigin::Missing)
-        line += ": not set";
-    else
-        line += " = \"" + value + "\" " + originText(origin, sectionName);
-    if (!words.empty()) line += " (it takes " + words + ")";
-    reportLine(line + "; in force: " + inForce);
+    bool inSection = origin == ValueOrigin::Section || origin == ValueOrigin::PlusSection;
+    bool set = origin != ValueOrigin::Missing;
+    reportLine(joinText({words.empty() ? "setting [" : "unknown value: [", sectionName, "] ", narrowName(key),
+                         set ? " = \"" : ": not set", set ? std::string_view(value) : "", set ? "\" from " : "",
+                         inSection ? "[" : "", inSection ? std::string_view(sectionName) : "",
+                         origin == ValueOrigin::PlusSection ? "+]" : inSection ? "]" : "",
+                         origin == ValueOrigin::PerUserCopy ? "the per-user copy" : "",
+                         words.empty() ? "" : " (it takes ", words, words.empty() ? "" : ")", "; in force: ", inForce}));
 }
 
 std::string readText(SettingsSource& config, const wchar_t* section, const wchar_t* key, Read how = Read::Scalar) {
     std::string value = read(config, section, key, how);
     if (reportEnabled())
-        noteSetting(config, section, key, value, value.empty() ? std::string("empty (default)") : "\"" + value + "\"");
+        noteSetting(config, section, key, value, value.empty() ? std::string("empty (default)") : joinText({"\"", value, "\""}));
     return value;
 }
 
@@ -98,8 +84,7 @@ bool readSwitch(SettingsSource& config, const wchar_t* section, const wchar_t* k
     std::string value = read(config, section, key, how);
     bool isOn = equalsAnyCase(value, on);
     bool known = value.empty() || isOn || equalsAnyCase(value, off);
-    if (reportEnabled())
-        noteSetting(config, section, key, value, isOn ? "on" : "off", known ? std::string() : std::string(on) + ", " + off);
+    if (reportEnabled()) noteSetting(config, section, key, value, isOn ? "on" : "off", known ? "" : joinText({on, ", ", off}));
     return isOn;
 }
 
@@ -122,15 +107,15 @@ void reportUnknownEntries(SettingsSource& config) {
         const KnownSection* known = nullptr;
         for (const KnownSection& candidate : kKnownSections) {
             std::string name = narrowName(candidate.name);
-            if (equalsAnyCase(section, name.c_str()) || (candidate.plusSection && equalsAnyCase(section, (name + "+").c_str())))
+            if (equalsAnyCase(section, name.c_str()) || (candidate.plusSection && equalsAnyCase(section, joinText({name, "+"}).c_str())))
                 known = &candidate;
         }
         if (!known) {
-            reportLine("unknown section: [" + section + "]");
+            reportLine(joinText({"unknown section: [", section, "]"}));
             continue;
         }
         for (const std::string& key : unknownKeys(config, *known, section))
-            reportLine("unknown key: [" + section + "] " + key);
+            reportLine(joinText({"unknown key: [", section, "] ", key}));
     }
 }
 
@@ -183,13 +168,15 @@ bool readPolicy(SettingsSource& config, SelectionPolicyTexts& texts, JvmSelectio
         }
         std::string words = key.words ? key.words() : std::string();
         noteSetting(config, kJreSection, key.name, key.value, "none: the start stops",
-                    words.empty() ? std::string("\"any\" or a version") : words);
+                    words.empty() ? std::string_view("\"any\" or a version") : std::string_view(words));
         return rejectPolicyValue(config, key.name, key.value, words);
     }
     noteSetting(config, kJreSection, L"Preferred versions", texts.preferredVersions, "as written");
     for (const std::string& entry : rejects.preferredVersions)
-        if (reportEnabled()) reportLine("unknown value: [Java Runtime Environment] Preferred versions entry \"" + entry +
-                   "\" is no version; it matches any runtime");
+        reportLazily([&] {
+            return joinText({"unknown value: [Java Runtime Environment] Preferred versions entry \"", entry,
+                             "\" is no version; it matches any runtime"});
+        });
     return true;
 }
 
@@ -224,8 +211,8 @@ bool readSettings(SettingsSource& config, const std::string& modulePath, Setting
     settings = Settings();
     settings.configPath = config.filePath();
     if (reportEnabled()) {
-        reportLine("settings file: " + settings.configPath +
-                   (entryExists(settings.configPath) ? "" : " (it does not exist: every key is empty)"));
+        reportLine(joinText({"settings file: ", settings.configPath,
+                             entryExists(settings.configPath) ? "" : " (it does not exist: every key is empty)"}));
         reportUnknownEntries(config);
     }
     settings.productCode = readText(config, kProductSection, L"Product Code", Read::Own);
@@ -239,7 +226,7 @@ bool readSettings(SettingsSource& config, const std::string& modulePath, Setting
     ValueOrigin jrePathOrigin = ValueOrigin::Missing;
     settings.jrePath = readJrePath(config, modulePath, settings, &jrePathOrigin);
     noteSetting(config, kJreSection, L"JRE Path", settings.jrePath,
-                settings.jrePath.empty() ? std::string("no saved runtime folder") : "\"" + settings.jrePath + "\"",
+                settings.jrePath.empty() ? std::string("no saved runtime folder") : joinText({"\"", settings.jrePath, "\""}),
                 std::string(), jrePathOrigin);
     policy.jvmType = config.getScalar(kJreSection, L"JVM Type");
     policy.jvmSource = config.getScalar(kJreSection, L"JVM Source");

@@ -1,5 +1,6 @@
 #include "jvm/main_invocation.h"
 
+#include "app/util/text.h"
 #include "jvm/java_strings.h"
 #include "jvm/stack_trace.h"
 #include "messages/diagnostic_report.h"
@@ -36,7 +37,7 @@ std::string printedExceptionLine(JNIEnv* env) {
     if (env->ExceptionOccurred()) env->ExceptionClear();
     size_t end = trace.find_first_of("\r\n");
     std::string first = trace.substr(0, end);
-    return first.empty() ? first : loadString(IDS_VM_REPORTED) + "\n" + first;
+    return first.empty() ? first : joinText({loadString(IDS_VM_REPORTED), "\n", first});
 }
 
 // Finds the main class and runs main; false when main could not be called.

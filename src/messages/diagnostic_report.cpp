@@ -23,10 +23,10 @@ void write(const std::string& text) {
     ReleaseSRWLockExclusive(&reportLock);
 }
 
-// Milliseconds with one decimal.
-std::string milliseconds(LONGLONG ticks) {
-    LONGLONG tenths = ticks * 10000 / frequency.QuadPart;
-    return signedDecimalText(tenths / 10) + "." + signedDecimalText(tenths % 10) + " ms";
+// Milliseconds with one decimal (in floating point: a 32-bit process has no 64-bit division of its own).
+std::string milliseconds(double ticks, double perSecond) {
+    unsigned long tenths = static_cast<unsigned long>(ticks * 10000.0 / perSecond);
+    return joinText({decimalText(tenths / 10), ".", decimalText(tenths % 10), " ms"});
 }
 
 // How long the process ran before the report was opened.
@@ -36,7 +36,7 @@ std::string sinceProcessStart() {
     GetSystemTimeAsFileTime(&now);
     ULARGE_INTEGER from{{creation.dwLowDateTime, creation.dwHighDateTime}};
     ULARGE_INTEGER to{{now.dwLowDateTime, now.dwHighDateTime}};
-    return signedDecimalText((to.QuadPart - from.QuadPart) / 10000) + " ms";
+    return milliseconds(static_cast<double>(to.QuadPart - from.QuadPart), 1e7);  // 100-ns units
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void openDiagnosticReport() {
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&phaseStart);
     reportLine("lxlauncher diagnostic report");
-    reportLine("report opened: " + sinceProcessStart() + " after the process started");
+    reportLine(joinText({"report opened: ", sinceProcessStart(), " after the process started"}));
 }
 
 bool reportEnabled() { return reportFile != INVALID_HANDLE_VALUE; }
@@ -76,7 +76,9 @@ void reportPhase(const char* name) {
     if (!reportEnabled()) return;
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
-    std::string line = std::string("phase ") + name + ": " + milliseconds(now.QuadPart - phaseStart.QuadPart);
+    std::string line = joinText({"phase ", name, ": ",
+                                 milliseconds(static_cast<double>(now.QuadPart - phaseStart.QuadPart),
+                                              static_cast<double>(frequency.QuadPart))});
     phaseStart = now;
     reportLine(line);
 }

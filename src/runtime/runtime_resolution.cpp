@@ -63,7 +63,7 @@ void searchFamily(const JvmSelectionPolicy& policy, const RegistryFamily& family
         }
         std::string home;
         if (!readJavaHome(std::string(family.key) + name, access, home)) {
-            reportLazily([&] { return "runtime candidate (" + source() + "): refused (no JavaHome value)"; });
+            reportLazily([&] { return joinText({"runtime candidate (", source(), "): refused (no JavaHome value)"}); });
             continue;
         }
         candidate.home = withTrailingBackslash(home);
@@ -98,16 +98,15 @@ bool chooseFromRegistry(const JvmSelectionPolicy& policy, bool otherArchitecture
     std::vector<JreCandidate> list = searchRegistry(policy, otherArchitecture);
     JreCandidate chosen;
     if (!chooseCandidate(policy, list, chosen)) {
-        reportLazily([&] {
-            return std::string("registry: no runtime in the ") + (otherArchitecture ? "other" : "own") + " view";
-        });
+        reportLazily([&] { return joinText({"registry: no runtime in the ", otherArchitecture ? "other" : "own", " view"}); });
         return false;
     }
     choice.selectedJavaVersion = chosen.version;
     choice.jvmLibraryPath = locateJvmLibrary(chosen.home, policy.jvmType);
     reportLazily([&] {
-        return "runtime taken: " + chosen.home + " (version " + formatJavaVersion(chosen.version) + ", the first of " +
-               signedDecimalText(list.size()) + " by rank and Preferred versions): " + choice.jvmLibraryPath;
+        return joinText({"runtime taken: ", chosen.home, " (version ", formatJavaVersion(chosen.version),
+                         ", the first of ", decimalText(list.size()), " by rank and Preferred versions): ",
+                         choice.jvmLibraryPath});
     });
     return true;
 }
@@ -116,11 +115,11 @@ bool chooseFromRegistry(const JvmSelectionPolicy& policy, bool otherArchitecture
 bool takeFolder(const RuntimeSearch& search, const std::string& home, RuntimeChoice& choice, const char* source) {
     choice.jvmLibraryPath = locateJvmLibrary(home, search.policy.jvmType);
     if (choice.jvmLibraryPath.empty()) {
-        reportLazily([&] { return std::string(source) + " " + home + ": refused (no JVM library for the JVM Type)"; });
+        reportLazily([&] { return joinText({source, " ", home, ": refused (no JVM library for the JVM Type)"}); });
         return false;
     }
     choice.runPairProduct = checkPairArchitecture(search.pairProduct, choice.jvmLibraryPath);
-    reportLazily([&] { return std::string("runtime taken: ") + source + " " + home + ": " + choice.jvmLibraryPath; });
+    reportLazily([&] { return joinText({"runtime taken: ", source, " ", home, ": ", choice.jvmLibraryPath}); });
     return true;
 }
 
@@ -167,7 +166,7 @@ std::vector<JreCandidate> searchRegistry(const JvmSelectionPolicy& policy, bool 
         if (policyAdmits(policy, family.kind, family.vendor, favored))
             searchFamily(policy, family, access, favored, list);
         else
-            reportLazily([&] { return std::string("registry key HKLM\\") + family.key + ": not searched (JVM Source, VM Provider)"; });
+            reportLazily([&] { return joinText({"registry key HKLM\\", family.key, ": not searched (JVM Source, VM Provider)"}); });
     }
     if (policy.modernRuntimes) searchModernRuntimes(policy, otherArchitecture, list);
     return list;
@@ -205,7 +204,8 @@ bool resolveRuntime(const RuntimeSearch& search, const RuntimeResolutionSteps& s
 
     std::string home;
     bool hasPrivate = steps.findPrivateRuntime(search.launcherFolder, home);
-    if (!hasPrivate) reportLazily([&] { return "private runtime: none (no bin\\java.dll in " + search.launcherFolder + " or its jre\\)"; });
+    if (!hasPrivate)
+        reportLazily([&] { return joinText({"private runtime: none (no bin\\java.dll in ", search.launcherFolder, " or its jre\\)"}); });
     if (hasPrivate && takeFolder(search, home, choice, "private runtime")) return true;
 
     if (chooseFromRegistry(search.policy, false, choice)) {

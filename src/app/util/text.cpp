@@ -7,6 +7,15 @@ const char* nextCharacter(const char* p) {
     return p + (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1] ? 2 : 1);
 }
 
+std::string joinText(std::initializer_list<std::string_view> pieces) {
+    size_t length = 0;
+    for (std::string_view piece : pieces) length += piece.size();
+    std::string text;
+    text.reserve(length);
+    for (std::string_view piece : pieces) text.append(piece.data(), piece.size());
+    return text;
+}
+
 std::string decimalText(unsigned long value) {
     char digits[12];
     char* first = digits + sizeof digits;
@@ -15,14 +24,9 @@ std::string decimalText(unsigned long value) {
     return std::string(first, digits + sizeof digits);
 }
 
-std::string signedDecimalText(long long value) {
-    unsigned long long magnitude = value < 0 ? 0 - static_cast<unsigned long long>(value) : value;
-    char digits[24];
-    char* first = digits + sizeof digits;
-    do *--first = static_cast<char>('0' + magnitude % 10);
-    while (magnitude /= 10);
-    if (value < 0) *--first = '-';
-    return std::string(first, digits + sizeof digits);
+std::string signedDecimalText(long value) {
+    unsigned long magnitude = value < 0 ? 0 - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    return value < 0 ? "-" + decimalText(magnitude) : decimalText(magnitude);
 }
 
 const char* findCharacter(const char* text, char c) {
