@@ -1,8 +1,8 @@
 // Pictures of every message box and dialog of the launcher for docs/messages.md, taken on a folder
-// layout like a user's disk (C:\Program Files\Acme Draw\AcmeDraw.exe). Runs only when
-// LX_MESSAGE_PICTURES names the folder for the BMP files: scripts/message_pictures.sh does that and
-// turns them into the PNG files of docs/. The suite's name gives it the registry (an empty one: the
-// "JRE Not Found" dialog).
+// layout like a user's disk (C:\Program Files\Acme Draw\AcmeDraw.exe), into the folder that
+// LX_MESSAGE_PICTURES names. A program of its own, not a test of the suite: scripts/message_pictures.sh
+// runs it (with the prefix to itself, its registry holding no runtime for the "JRE Not Found" dialog)
+// and turns the BMP files into the PNG files of docs/.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -70,7 +70,7 @@ struct BoxCase {
 class RegistryMessagePictures : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(RegistryMessagePictures, OfEachMessageBox) {
-    if (pictureFolder().empty()) GTEST_SKIP() << "LX_MESSAGE_PICTURES names no folder";
+    ASSERT_FALSE(pictureFolder().empty()) << "LX_MESSAGE_PICTURES names no folder";
     const BoxCase& c = GetParam();
     AcmeDraw app;
     app.ini(c.ini);
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A library of the other architecture in jre\, without and with a companion that is missing.
 TEST(RegistryMessagePictures, OfTheLibraryAndPairFailures) {
-    if (pictureFolder().empty()) GTEST_SKIP() << "LX_MESSAGE_PICTURES names no folder";
+    ASSERT_FALSE(pictureFolder().empty()) << "LX_MESSAGE_PICTURES names no folder";
     for (const char* name : {"jvm_load_failed", "pair_start_failed"}) {
         AcmeDraw app;
         bool pair = std::string(name) == "pair_start_failed";
@@ -130,7 +130,7 @@ TEST(RegistryMessagePictures, OfTheLibraryAndPairFailures) {
 }
 
 TEST(RegistryMessagePictures, OfTheDialogs) {
-    if (pictureFolder().empty()) GTEST_SKIP() << "LX_MESSAGE_PICTURES names no folder";
+    ASSERT_FALSE(pictureFolder().empty()) << "LX_MESSAGE_PICTURES names no folder";
     {
         AcmeDraw app;
         app.ini(std::string(kMain) + "Minimum Version=17\r\n" + kClassPath);
