@@ -6,6 +6,7 @@
 #include "app/util/text.h"
 #include "config/user_config.h"
 #include "jvm/jvm_options.h"
+#include "jvm/main_target.h"
 #include "jvm/process_environment.h"
 #include "messages/error_reporter.h"
 #include "runtime/jvm_library.h"
@@ -26,7 +27,7 @@ bool Launcher::initialize() {
     LayeredConfigFile config(configPath);
     if (!readSettings(config, modulePath, settings)) return false;
 
-    SecondaryMainTarget target{&vm, settings.mainClass, allowsIbmRuntime(settings.policy)};
+    SecondaryMainTarget target{&vm, allowsIbmRuntime(settings.policy)};
     if (!setupSingleInstance(settings.singleInstance, modulePath, arguments, target, channel)) return false;
     if (channel.singleInstance && !channel.isFirstInstance) return true;
 
@@ -50,17 +51,27 @@ int Launcher::run() {
                                  folderOf(modulePath), libraryOption))
         return -1;
     bool noSplash = findArgument(arguments, "-nosplash") >= 0 || findArgument(arguments, "/nosplash") >= 0;
-    if (!noSplash) showSplash(settings.splash, runtime.jvmLibraryPath, nativeSplash, splashWindow);
+    // The main jar's manifest: its options go into the VM's creation, its picture into the splash.
+    MainTarget target;
+    SplashSettings& splash = settings.splash;
+    if (!resolveMainTarget(settings, modulePath, runtime, !noSplash && splash.image.empty(), target)) return -1;
+    if (!target.jar.splashPicture.empty()) {
+        splash.image = target.jar.manifest.splashImage;
+        splash.jar = target.jar.path;
+        splash.picture.swap(target.jar.splashPicture);
+    }
+    if (!noSplash) showSplash(splash, runtime.jvmLibraryPath, nativeSplash, splashWindow);
     if (!loadJvmLibrary(runtime.jvmLibraryPath, vm)) return -1;
 
     JvmRun jvm;
-    jvm.main.mainClass = settings.mainClass;
+    jvm.main.mainClass = target.mainClass;
+    jvm.main.mainModule = target.mainModule;
     jvm.main.arguments = arguments;
     jvm.main.startEvent = channel.startEvent.get();
     jvm.main.showExceptionDialog = settings.showExceptionDialog;
     jvm.main.staysInVm = allowsIbmRuntime(settings.policy);
     jvm.main.splash = &splashWindow;
-    if (!assembleJvmOptions(settings, modulePath, libraryOption, jvm)) return -1;
+    if (!assembleJvmOptions(settings, target, modulePath, libraryOption, jvm)) return -1;
     if (runJvm(vm, jvm) == 0) return 0;
     closeNativeSplash(nativeSplash);
     return -1;

@@ -31,7 +31,9 @@ bool readSettings(SettingsSource& config, const std::string& modulePath, Setting
     settings.policy = parseSelectionPolicy(policy);
 
     settings.mainClass = config.getScalar(kJreSection, L"Main Class");
-    if (settings.mainClass.empty()) {
+    settings.mainJar = config.getScalar(kJreSection, L"Main Jar");
+    settings.mainModule = config.getScalar(kJreSection, L"Main Module");
+    if (settings.mainClass.empty() && settings.mainJar.empty() && settings.mainModule.empty()) {
         showError(loadString(IDS_NO_MAIN_CLASS).c_str());
         return false;
     }
@@ -49,6 +51,7 @@ bool readSettings(SettingsSource& config, const std::string& modulePath, Setting
         !settings.isService && equalsExact(config.getValue(kApplicationSection, L"Single Instance"), "yes");
 
     settings.classPath = config.getValue(L"Class Path", L"Class Path");
+    settings.modulePath = config.getValue(L"Class Path", L"Module Path");
     settings.embeddedJar = equalsAnyCase(config.getValue(kApplicationSection, L"Embedded Jar"), "Yes");
     settings.vmParameters = config.getValue(kJreSection, L"Virtual Machine Parameters");
     settings.outputFile = config.getScalar(kApplicationSection, L"Output File");

@@ -10,6 +10,10 @@ struct SplashSettings {
     std::string image;         // "Splash Screen"; empty: no splash
     bool shadow = false;       // "Splash Screen Shadow" is "true"
     bool preferNative = false; // "Preffer Native Splash Screen" is "Yes": the runtime's splash library
+    // Set by the start when the INI names no picture and the main jar's manifest does: the picture's
+    // bytes, image then being its entry name in that jar.
+    std::string jar;
+    std::string picture;
 };
 
 struct Settings {
@@ -20,6 +24,8 @@ struct Settings {
     JvmSelectionPolicy policy;
     std::string jrePath;      // the saved runtime folder, the per-user copy's when there is one
     std::string mainClass;    // dots turned into slashes
+    std::string mainJar;      // as written: resolved when the start reads it
+    std::string mainModule;   // "module" or "module/class"
     std::string systemPath;
     std::string libraryPath;
     std::string vmParameters;
@@ -36,9 +42,10 @@ struct Settings {
     std::string commandArguments;  // "Cmd"
     // Section "Class Path".
     std::string classPath;
+    std::string modulePath;  // "Module Path": a list like the class path
     SplashSettings splash;
 };
 
 // Reads every key through config for the executable at modulePath; false (message 210 shown) when
-// "Main Class" is empty.
+// none of "Main Class", "Main Jar" and "Main Module" names what to run.
 bool readSettings(SettingsSource& config, const std::string& modulePath, Settings& settings);

@@ -1,5 +1,7 @@
 #include "jvm/main_invocation.h"
 
+#include <cstdarg>
+
 #include "jvm/java_strings.h"
 #include "jvm/stack_trace.h"
 #include "messages/error_reporter.h"
@@ -24,26 +26,104 @@ bool userStopsAfter(JNIEnv* env, jthrowable thrown) {
     return !trace.empty() && showJavaExceptionDialog(trace);
 }
 
-// Finds the main class and runs main; false when main could not be called.
-bool runMainMethod(JNIEnv* env, const MainInvocation& invocation) {
-    jstring className = newJavaString(env, invocation.mainClass);
+// The main class through the class path; null when it is not found (its message shown).
+jclass findClassPathMainClass(JNIEnv* env, const std::string& name) {
+    jstring className = newJavaString(env, name);
     if (!className) {
-        showErrorFormatted(loadString(IDS_MAIN_CLASS_NOT_LOADED).c_str(), invocation.mainClass.c_str());
-        return false;
+        showErrorFormatted(loadString(IDS_MAIN_CLASS_NOT_LOADED).c_str(), name.c_str());
+        return nullptr;
     }
     const char* utf8Name = env->GetStringUTFChars(className, nullptr);
     if (!utf8Name) {
         env->ExceptionDescribe();
-        return false;
+        return nullptr;
     }
     jclass mainClass = env->FindClass(utf8Name);
     if (!mainClass) {
         env->ExceptionDescribe();
         showErrorFormatted(loadString(IDS_MAIN_CLASS_NOT_FOUND).c_str(), utf8Name);
-        env->ReleaseStringUTFChars(className, utf8Name);
-        return false;
     }
     env->ReleaseStringUTFChars(className, utf8Name);
+    return mainClass;
+}
+
+// object.name(arguments...) of the method with that signature in className; null when any step fails.
+jobject callObjectMethod(JNIEnv* env, jobject object, const char* className, const char* name, const char* signature,
+                         ...) {
+    jclass type = object ? env->FindClass(className) : nullptr;
+    jmethodID method = type ? env->GetMethodID(type, name, signature) : nullptr;
+    if (!method) return nullptr;
+    va_list arguments;
+    va_start(arguments, signature);
+    jobject result = env->CallObjectMethodV(object, method, arguments);
+    va_end(arguments);
+    return result;
+}
+
+jobject callStaticObjectMethod(JNIEnv* env, const char* className, const char* name, const char* signature, ...) {
+    jclass type = env->FindClass(className);
+    jmethodID method = type ? env->GetStaticMethodID(type, name, signature) : nullptr;
+    if (!method) return nullptr;
+    va_list arguments;
+    va_start(arguments, signature);
+    jobject result = env->CallStaticObjectMethodV(type, method, arguments);
+    va_end(arguments);
+    return result;
+}
+
+// The value of an Optional, null when it is empty.
+jobject optionalValue(JNIEnv* env, jobject optional) {
+    return callObjectMethod(env, optional, "java/util/Optional", "orElse", "(Ljava/lang/Object;)Ljava/lang/Object;",
+                            static_cast<jobject>(nullptr));
+}
+
+// The main class in the main module of the boot layer, as the JDK's launcher finds it: the class
+// named, or the one the module's descriptor names. Null when it is not found (its message shown).
+jclass findModuleMainClass(JNIEnv* env, const MainInvocation& invocation) {
+    jstring moduleName = newJavaString(env, invocation.mainModule);
+    jobject layer = moduleName ? callStaticObjectMethod(env, "java/lang/ModuleLayer", "boot", "()Ljava/lang/ModuleLayer;")
+                               : nullptr;
+    jobject module = optionalValue(env, callObjectMethod(env, layer, "java/lang/ModuleLayer", "findModule",
+                                                         "(Ljava/lang/String;)Ljava/util/Optional;", moduleName));
+    jobject className = nullptr;
+    if (module && invocation.mainClass.empty()) {
+        jobject descriptor = callObjectMethod(env, module, "java/lang/Module", "getDescriptor",
+                                              "()Ljava/lang/module/ModuleDescriptor;");
+        className = optionalValue(env, callObjectMethod(env, descriptor, "java/lang/module/ModuleDescriptor",
+                                                        "mainClass", "()Ljava/util/Optional;"));
+        if (!className && !env->ExceptionCheck()) {
+            showErrorFormatted(loadString(IDS_MODULE_NO_MAIN_CLASS).c_str(), invocation.mainModule.c_str(),
+                               invocation.mainModule.c_str());
+            return nullptr;
+        }
+        // As the JDK's launcher has it once it knows the class.
+        if (className && callStaticObjectMethod(env, "java/lang/System", "setProperty",
+                                                "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;",
+                                                newJavaString(env, "jdk.module.main.class"), className) == nullptr &&
+            env->ExceptionCheck())
+            className = nullptr;
+    } else if (module) {
+        className = newJavaString(env, invocation.mainClass);
+    }
+    jobject mainClass = className ? callStaticObjectMethod(env, "java/lang/Class", "forName",
+                                                           "(Ljava/lang/Module;Ljava/lang/String;)Ljava/lang/Class;",
+                                                           module, className)
+                                  : nullptr;
+    if (!mainClass) {
+        if (env->ExceptionCheck()) env->ExceptionDescribe();
+        std::string name = invocation.mainModule + (invocation.mainClass.empty() ? "" : "/" + invocation.mainClass);
+        showErrorFormatted(loadString(IDS_MAIN_CLASS_NOT_FOUND).c_str(), name.c_str());
+    }
+    return static_cast<jclass>(mainClass);
+}
+
+// Finds the main class and runs main; false when main could not be called.
+bool runMainMethod(JNIEnv* env, const MainInvocation& invocation, jclass& globalClass) {
+    jclass mainClass = invocation.mainModule.empty() ? findClassPathMainClass(env, invocation.mainClass)
+                                                     : findModuleMainClass(env, invocation);
+    if (!mainClass) return false;
+    // Workers forwarding later starts call into it once main is about to run.
+    globalClass = static_cast<jclass>(env->NewGlobalRef(mainClass));
 
     jmethodID mainMethod = env->GetStaticMethodID(mainClass, "main", "([Ljava/lang/String;)V");
     if (!mainMethod) {
@@ -73,8 +153,8 @@ bool runMainMethod(JNIEnv* env, const MainInvocation& invocation) {
 
 }  // namespace
 
-bool invokeMainClass(JavaVM* vm, JNIEnv* env, const MainInvocation& invocation) {
-    bool called = runMainMethod(env, invocation);
+bool invokeMainClass(JavaVM* vm, JNIEnv* env, const MainInvocation& invocation, jclass& mainClass) {
+    bool called = runMainMethod(env, invocation, mainClass);
     // IBM runtimes: the thread stays in the VM; the process ends when the VM ends it.
     if (called && invocation.staysInVm) {
         for (;;) Sleep(INFINITE);
