@@ -27,17 +27,6 @@ bool readBytes(void* context, uint64_t offset, void* buffer, size_t count) {
 // A limit small enough that inflating never takes long.
 const size_t kLimit = 1 << 20;
 
-ZipStatus readNamed(const ZipSource& source, const ZipDirectory& directory, const std::string& name, bool ignoreCase,
-                    bool (*enough)(const std::string&, size_t), std::string& data) {
-    ZipEntry entry;
-    ZipStatus status = findEntry(source, directory, name, ignoreCase, entry);
-    uint64_t dataOffset = 0;
-    if (status == ZipStatus::Ok) status = entryDataOffset(source, entry, dataOffset);
-    if (status == ZipStatus::Ok) status = readEntryData(source, entry, dataOffset, kLimit, enough, data);
-    if (status == ZipStatus::Ok && !enough && data.size() != entry.size) __builtin_trap();
-    return status;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -50,13 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (locateDirectory(source, directory) != ZipStatus::Ok) return 0;
     if (directory.offset > size || size - directory.offset < directory.size) __builtin_trap();
     std::string text;
-    if (readNamed(source, directory, "META-INF/MANIFEST.MF", true, holdsMainSection, text) != ZipStatus::Ok) return 0;
+    if (readNamedEntry(source, directory, "META-INF/MANIFEST.MF", true, kLimit, holdsMainSection, text) != ZipStatus::Ok)
+        return 0;
     std::vector<ManifestHeader> headers;
     size_t badLine = 0;
     if (!parseManifest(text, headers, badLine)) return 0;
     JarLaunchAttributes attributes = launchAttributes(headers);
     std::string picture;
     if (!attributes.splashImage.empty())
-        readNamed(source, directory, attributes.splashImage, false, nullptr, picture);
+        readNamedEntry(source, directory, attributes.splashImage, false, kLimit, nullptr, picture);
     return 0;
 }

@@ -53,14 +53,8 @@ int Launcher::run() {
     bool noSplash = findArgument(arguments, "-nosplash") >= 0 || findArgument(arguments, "/nosplash") >= 0;
     // The main jar's manifest: its options go into the VM's creation, its picture into the splash.
     MainTarget target;
-    SplashSettings& splash = settings.splash;
-    if (!resolveMainTarget(settings, modulePath, runtime, !noSplash && splash.image.empty(), target)) return -1;
-    if (!target.jar.splashPicture.empty()) {
-        splash.image = target.jar.manifest.splashImage;
-        splash.jar = target.jar.path;
-        splash.picture.swap(target.jar.splashPicture);
-    }
-    if (!noSplash) showSplash(splash, runtime.jvmLibraryPath, nativeSplash, splashWindow);
+    if (!resolveMainTarget(settings, modulePath, runtime, noSplash ? nullptr : &settings.splash, target)) return -1;
+    if (!noSplash) showSplash(settings.splash, runtime.jvmLibraryPath, nativeSplash, splashWindow);
     if (!loadJvmLibrary(runtime.jvmLibraryPath, vm)) return -1;
 
     JvmRun jvm;

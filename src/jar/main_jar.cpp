@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <cstdarg>
+#include <memory>
+
 #include "app/util/environment.h"
 #include "app/util/owned_resource.h"
 #include "app/util/paths.h"
@@ -49,38 +52,28 @@ void convertList(std::vector<std::string>& list) {
     for (std::string& entry : list) entry = ansiFromUtf8(entry);
 }
 
-// Message 301 with the reason a status gives.
-void showUnreadable(const std::string& path, ZipStatus status, DWORD error) {
-    std::string reason;
-    switch (status) {
-    case ZipStatus::NotZip:
-        reason = loadString(IDS_JAR_NOT_ZIP);
-        break;
-    case ZipStatus::Unsupported:
-        reason = loadString(IDS_JAR_UNSUPPORTED);
-        break;
-    case ZipStatus::TooLarge:
-        reason = loadString(IDS_JAR_TOO_LARGE);
-        break;
-    case ZipStatus::ReadFailed:
-        reason = formatResourceString(IDS_JAR_READ_FAILED, static_cast<int>(error));
-        break;
-    default:
-        reason = loadString(IDS_JAR_DAMAGED);
-        break;
-    }
-    showErrorFormatted(loadString(IDS_MAIN_JAR_UNREADABLE).c_str(), path.c_str(), reason.c_str());
+// Shows the message of string id, formatted with the arguments; false.
+bool refuse(UINT id, ...) {
+    va_list arguments;
+    va_start(arguments, id);
+    std::string text = formatStringV(loadString(id).c_str(), arguments);
+    va_end(arguments);
+    showError(text.c_str());
+    return false;
 }
 
-// The entry's data; Missing when the jar has no entry of that name.
-ZipStatus readEntry(const ZipSource& source, const ZipDirectory& directory, const std::string& name, bool ignoreCase,
-                    bool (*enough)(const std::string&, size_t), std::string& data) {
-    ZipEntry entry;
-    ZipStatus status = findEntry(source, directory, name, ignoreCase, entry);
-    uint64_t dataOffset = 0;
-    if (status == ZipStatus::Ok) status = entryDataOffset(source, entry, dataOffset);
-    if (status == ZipStatus::Ok) status = readEntryData(source, entry, dataOffset, kEntryLimit, enough, data);
-    return status;
+// The reason message 301 gives for a status.
+UINT reasonFor(ZipStatus status) {
+    static const struct {
+        ZipStatus status;
+        UINT reason;
+    } reasons[] = {{ZipStatus::NotZip, IDS_JAR_NOT_ZIP},
+                   {ZipStatus::Unsupported, IDS_JAR_UNSUPPORTED},
+                   {ZipStatus::TooLarge, IDS_JAR_TOO_LARGE},
+                   {ZipStatus::ReadFailed, IDS_JAR_READ_FAILED}};
+    for (const auto& entry : reasons)
+        if (entry.status == status) return entry.reason;
+    return IDS_JAR_DAMAGED;
 }
 
 }  // namespace
@@ -90,7 +83,7 @@ std::string mainJarPath(const std::string& value, const std::string& launcherFol
     return isAbsolutePath(path) ? path : launcherFolder + path;
 }
 
-bool readMainJar(const std::string& path, bool needsMainClass, bool splash, MainJar& jar) {
+bool readMainJar(const std::string& path, bool needsMainClass, std::string* picture, MainJar& jar) {
     jar.path = path;
     JarFile file;
     file.file.reset(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -98,8 +91,7 @@ bool readMainJar(const std::string& path, bool needsMainClass, bool splash, Main
     LARGE_INTEGER size;
     if (!file.file || !GetFileSizeEx(file.file.get(), &size)) {
         DWORD error = GetLastError();
-        showErrorFormatted(loadString(IDS_MAIN_JAR_NOT_OPENED).c_str(), path.c_str(), static_cast<int>(error));
-        return false;
+        return refuse(IDS_MAIN_JAR_NOT_OPENED, path.c_str(), static_cast<int>(error));
     }
     ZipSource source;
     source.size = static_cast<uint64_t>(size.QuadPart);
@@ -110,34 +102,25 @@ bool readMainJar(const std::string& path, bool needsMainClass, bool splash, Main
     std::string text;
     ZipStatus status = locateDirectory(source, directory);
     // The name as the JDK finds it: in any case.
-    if (status == ZipStatus::Ok) status = readEntry(source, directory, kManifestName, true, holdsMainSection, text);
-    if (status == ZipStatus::Missing) {
-        if (!needsMainClass) return true;
-        showErrorFormatted(loadString(IDS_JAR_NO_MANIFEST).c_str(), path.c_str());
-        return false;
-    }
-    if (status != ZipStatus::Ok) {
-        showUnreadable(path, status, file.error);
-        return false;
-    }
+    if (status == ZipStatus::Ok) status = readNamedEntry(source, directory, kManifestName, true, kEntryLimit, holdsMainSection, text);
+    if (status == ZipStatus::Missing) return !needsMainClass || refuse(IDS_JAR_NO_MANIFEST, path.c_str());
     std::vector<ManifestHeader> headers;
     size_t badLine = 0;
-    if (!parseManifest(text, headers, badLine)) {
-        std::string reason = formatResourceString(IDS_JAR_BAD_MANIFEST_LINE, static_cast<int>(badLine));
-        showErrorFormatted(loadString(IDS_MAIN_JAR_UNREADABLE).c_str(), path.c_str(), reason.c_str());
-        return false;
-    }
+    std::string reason;
+    if (status != ZipStatus::Ok)
+        reason = formatResourceString(reasonFor(status), static_cast<int>(file.error));
+    else if (!parseManifest(text, headers, badLine))
+        reason = formatResourceString(IDS_JAR_BAD_MANIFEST_LINE, static_cast<int>(badLine));
+    if (!reason.empty()) return refuse(IDS_MAIN_JAR_UNREADABLE, path.c_str(), reason.c_str());
     jar.manifest = launchAttributes(headers);
     jar.manifest.mainClass = ansiFromUtf8(jar.manifest.mainClass);
     convertList(jar.manifest.addExports);
     convertList(jar.manifest.addOpens);
-    if (needsMainClass && jar.manifest.mainClass.empty()) {
-        showErrorFormatted(loadString(IDS_JAR_NO_MAIN_CLASS).c_str(), path.c_str());
-        return false;
-    }
+    if (needsMainClass && jar.manifest.mainClass.empty()) return refuse(IDS_JAR_NO_MAIN_CLASS, path.c_str());
     // As with a picture file, one that cannot be read shows nothing.
-    if (splash && !jar.manifest.splashImage.empty() &&
-        readEntry(source, directory, jar.manifest.splashImage, false, nullptr, jar.splashPicture) != ZipStatus::Ok)
-        jar.splashPicture.clear();
+    if (picture && !jar.manifest.splashImage.empty() &&
+        readNamedEntry(source, directory, jar.manifest.splashImage, false, kEntryLimit, nullptr, *picture) !=
+            ZipStatus::Ok)
+        picture->clear();
     return true;
 }

@@ -1,5 +1,7 @@
 #include "jar/manifest.h"
 
+#include "app/util/text.h"
+
 namespace {
 
 const size_t kMaxNameLength = 70;
@@ -30,15 +32,6 @@ bool readHeader(const char* line, size_t length, ManifestHeader& header) {
     header.name.assign(line, colon);
     header.value.assign(line + colon + 2, length - colon - 2);
     return true;
-}
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameNameAnyCase(const std::string& name, const char* expected) {
-    size_t i = 0;
-    for (; expected[i]; ++i)
-        if (i >= name.size() || lowerAscii(name[i]) != lowerAscii(expected[i])) return false;
-    return i == name.size();
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -117,7 +110,7 @@ bool holdsMainSection(const std::string& text, size_t from) {
 
 const std::string* manifestValue(const std::vector<ManifestHeader>& headers, const char* name) {
     for (size_t i = headers.size(); i-- > 0;)
-        if (sameNameAnyCase(headers[i].name, name)) return &headers[i].value;
+        if (equalsAsciiAnyCase(headers[i].name, name)) return &headers[i].value;
     return nullptr;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "app/util/text.h"
+
 namespace {
 
 // Record signatures and fixed sizes (little-endian fields throughout).
@@ -31,18 +33,13 @@ uint32_t read32(const char* p) { return read16(p) | static_cast<uint32_t>(read16
 uint64_t read64(const char* p) { return read32(p) | static_cast<uint64_t>(read32(p + 4)) << 32; }
 
 bool read(const ZipSource& source, uint64_t offset, std::string& buffer, size_t count) {
-    buffer.resize(count);
+    buffer = std::string(count, '\0');
     return count == 0 || source.readAt(source.context, offset, &buffer[0], count);
 }
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool sameName(const char* stored, size_t length, const std::string& name, bool ignoreCase) {
     if (length != name.size()) return false;
-    if (!ignoreCase) return memcmp(stored, name.data(), length) == 0;
-    for (size_t i = 0; i < length; ++i)
-        if (lowerAscii(stored[i]) != lowerAscii(name[i])) return false;
-    return true;
+    return ignoreCase ? sameAsciiAnyCase(stored, name.data(), length) : memcmp(stored, name.data(), length) == 0;
 }
 
 // The end of central directory record in tail: the last one whose comment ends the file, else the
@@ -149,7 +146,6 @@ ZipStatus scanDirectoryRecords(const char* records, size_t size, uint64_t base, 
         if (!sameName(record + kDirectoryRecordSize, nameLength, name, ignoreCase)) continue;
         entry.flags = read16(record + 8);
         entry.method = read16(record + 10);
-        entry.crc = read32(record + 16);
         entry.compressedSize = read32(record + 20);
         entry.size = read32(record + 24);
         uint32_t offset = read32(record + 42);

@@ -34,7 +34,6 @@ struct ZipDirectory {
 struct ZipEntry {
     uint16_t flags = 0;
     uint16_t method = 0;  // 0 stored, 8 deflated
-    uint32_t crc = 0;
     uint64_t compressedSize = 0;
     uint64_t size = 0;
     uint64_t headerOffset = 0;  // file offset of its local header

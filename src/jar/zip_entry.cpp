@@ -77,3 +77,14 @@ ZipStatus readEntryData(const ZipSource& source, const ZipEntry& entry, uint64_t
     if (!data.empty() && !source.readAt(source.context, dataOffset, &data[0], data.size())) return ZipStatus::ReadFailed;
     return whole || enough(data, 0) ? ZipStatus::Ok : ZipStatus::TooLarge;
 }
+
+ZipStatus readNamedEntry(const ZipSource& source, const ZipDirectory& directory, const std::string& name,
+                         bool ignoreCase, size_t limit, bool (*enough)(const std::string& data, size_t from),
+                         std::string& data) {
+    ZipEntry entry;
+    ZipStatus status = findEntry(source, directory, name, ignoreCase, entry);
+    uint64_t dataOffset = 0;
+    if (status == ZipStatus::Ok) status = entryDataOffset(source, entry, dataOffset);
+    if (status == ZipStatus::Ok) status = readEntryData(source, entry, dataOffset, limit, enough, data);
+    return status;
+}

@@ -11,3 +11,9 @@
 // limit bytes and enough never said so.
 ZipStatus readEntryData(const ZipSource& source, const ZipEntry& entry, uint64_t dataOffset, size_t limit,
                         bool (*enough)(const std::string& data, size_t from), std::string& data);
+
+// The data of the entry named name (ASCII letters in any case with ignoreCase), as readEntryData
+// reads it; Missing when the directory has no entry of that name.
+ZipStatus readNamedEntry(const ZipSource& source, const ZipDirectory& directory, const std::string& name,
+                         bool ignoreCase, size_t limit, bool (*enough)(const std::string& data, size_t from),
+                         std::string& data);

@@ -1,7 +1,5 @@
 #include "jvm/main_invocation.h"
 
-#include <cstdarg>
-
 #include "jvm/java_strings.h"
 #include "jvm/stack_trace.h"
 #include "messages/error_reporter.h"
@@ -47,61 +45,44 @@ jclass findClassPathMainClass(JNIEnv* env, const std::string& name) {
     return mainClass;
 }
 
-// object.name(arguments...) of the method with that signature in className; null when any step fails.
-jobject callObjectMethod(JNIEnv* env, jobject object, const char* className, const char* name, const char* signature,
-                         ...) {
-    jclass type = object ? env->FindClass(className) : nullptr;
-    jmethodID method = type ? env->GetMethodID(type, name, signature) : nullptr;
-    if (!method) return nullptr;
-    va_list arguments;
-    va_start(arguments, signature);
-    jobject result = env->CallObjectMethodV(object, method, arguments);
-    va_end(arguments);
-    return result;
-}
-
-jobject callStaticObjectMethod(JNIEnv* env, const char* className, const char* name, const char* signature, ...) {
-    jclass type = env->FindClass(className);
-    jmethodID method = type ? env->GetStaticMethodID(type, name, signature) : nullptr;
-    if (!method) return nullptr;
-    va_list arguments;
-    va_start(arguments, signature);
-    jobject result = env->CallStaticObjectMethodV(type, method, arguments);
-    va_end(arguments);
-    return result;
+// object.name(argument) of the method with that signature (an argument it does not take is left
+// unread); null when any step fails.
+jobject callObjectMethod(JNIEnv* env, jobject object, const char* name, const char* signature,
+                         jobject argument = nullptr) {
+    jmethodID method = object ? env->GetMethodID(env->GetObjectClass(object), name, signature) : nullptr;
+    return method ? env->CallObjectMethod(object, method, argument) : nullptr;
 }
 
 // The value of an Optional, null when it is empty.
 jobject optionalValue(JNIEnv* env, jobject optional) {
-    return callObjectMethod(env, optional, "java/util/Optional", "orElse", "(Ljava/lang/Object;)Ljava/lang/Object;",
-                            static_cast<jobject>(nullptr));
+    return callObjectMethod(env, optional, "orElse", "(Ljava/lang/Object;)Ljava/lang/Object;");
+}
+
+// A static method of className returning an object; null when any step fails.
+jobject callStaticObjectMethod(JNIEnv* env, const char* className, const char* name, const char* signature,
+                               jobject first = nullptr, jobject second = nullptr) {
+    jclass type = env->FindClass(className);
+    jmethodID method = type ? env->GetStaticMethodID(type, name, signature) : nullptr;
+    return method ? env->CallStaticObjectMethod(type, method, first, second) : nullptr;
 }
 
 // The main class in the main module of the boot layer, as the JDK's launcher finds it: the class
 // named, or the one the module's descriptor names. Null when it is not found (its message shown).
 jclass findModuleMainClass(JNIEnv* env, const MainInvocation& invocation) {
     jstring moduleName = newJavaString(env, invocation.mainModule);
-    jobject layer = moduleName ? callStaticObjectMethod(env, "java/lang/ModuleLayer", "boot", "()Ljava/lang/ModuleLayer;")
-                               : nullptr;
-    jobject module = optionalValue(env, callObjectMethod(env, layer, "java/lang/ModuleLayer", "findModule",
-                                                         "(Ljava/lang/String;)Ljava/util/Optional;", moduleName));
+    jobject layer =
+        moduleName ? callStaticObjectMethod(env, "java/lang/ModuleLayer", "boot", "()Ljava/lang/ModuleLayer;") : nullptr;
+    jobject module = optionalValue(
+        env, callObjectMethod(env, layer, "findModule", "(Ljava/lang/String;)Ljava/util/Optional;", moduleName));
     jobject className = nullptr;
     if (module && invocation.mainClass.empty()) {
-        jobject descriptor = callObjectMethod(env, module, "java/lang/Module", "getDescriptor",
-                                              "()Ljava/lang/module/ModuleDescriptor;");
-        className = optionalValue(env, callObjectMethod(env, descriptor, "java/lang/module/ModuleDescriptor",
-                                                        "mainClass", "()Ljava/util/Optional;"));
+        jobject descriptor = callObjectMethod(env, module, "getDescriptor", "()Ljava/lang/module/ModuleDescriptor;");
+        className = optionalValue(env, callObjectMethod(env, descriptor, "mainClass", "()Ljava/util/Optional;"));
         if (!className && !env->ExceptionCheck()) {
             showErrorFormatted(loadString(IDS_MODULE_NO_MAIN_CLASS).c_str(), invocation.mainModule.c_str(),
                                invocation.mainModule.c_str());
             return nullptr;
         }
-        // As the JDK's launcher has it once it knows the class.
-        if (className && callStaticObjectMethod(env, "java/lang/System", "setProperty",
-                                                "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;",
-                                                newJavaString(env, "jdk.module.main.class"), className) == nullptr &&
-            env->ExceptionCheck())
-            className = nullptr;
     } else if (module) {
         className = newJavaString(env, invocation.mainClass);
     }
@@ -109,10 +90,16 @@ jclass findModuleMainClass(JNIEnv* env, const MainInvocation& invocation) {
                                                            "(Ljava/lang/Module;Ljava/lang/String;)Ljava/lang/Class;",
                                                            module, className)
                                   : nullptr;
-    if (!mainClass) {
+    // The JDK's launcher names the class it found so.
+    if (mainClass && invocation.mainClass.empty())
+        callStaticObjectMethod(env, "java/lang/System", "setProperty",
+                               "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;",
+                               newJavaString(env, "jdk.module.main.class"), className);
+    if (!mainClass || env->ExceptionCheck()) {
         if (env->ExceptionCheck()) env->ExceptionDescribe();
         std::string name = invocation.mainModule + (invocation.mainClass.empty() ? "" : "/" + invocation.mainClass);
         showErrorFormatted(loadString(IDS_MAIN_CLASS_NOT_FOUND).c_str(), name.c_str());
+        return nullptr;
     }
     return static_cast<jclass>(mainClass);
 }

@@ -22,7 +22,7 @@ int javaFeatureRelease(const JavaVersion& version) {
 }
 
 bool resolveMainTarget(const Settings& settings, const std::string& modulePath, const RuntimeChoice& runtime,
-                       bool splash, MainTarget& target) {
+                       SplashSettings* splash, MainTarget& target) {
     // A runtime that names no version is given the module keys all the same: its VM decides.
     bool modular = !settings.mainModule.empty() || !settings.modulePath.empty();
     if (modular) {
@@ -37,7 +37,12 @@ bool resolveMainTarget(const Settings& settings, const std::string& modulePath, 
     if (!settings.mainJar.empty()) {
         bool needsMainClass = settings.mainClass.empty() && settings.mainModule.empty();
         std::string path = mainJarPath(settings.mainJar, folderOf(modulePath));
-        if (!readMainJar(path, needsMainClass, splash, target.jar)) return false;
+        std::string* picture = splash && splash->image.empty() ? &splash->picture : nullptr;
+        if (!readMainJar(path, needsMainClass, picture, target.jar)) return false;
+        if (picture && !picture->empty()) {
+            splash->image = target.jar.manifest.splashImage;
+            splash->jar = path;
+        }
         const JarLaunchAttributes& manifest = target.jar.manifest;
         bool asksForOptions = !manifest.addExports.empty() || !manifest.addOpens.empty() || manifest.enableNativeAccess;
         if (asksForOptions && !modular) target.runtimeVersionKnown = chosenRuntimeVersion(runtime, target.runtimeVersion);

@@ -8,6 +8,7 @@
 
 struct RuntimeChoice;
 struct Settings;
+struct SplashSettings;
 
 struct MainTarget {
     MainJar jar;             // jar.path empty without "Main Jar"
@@ -19,12 +20,12 @@ struct MainTarget {
     JavaVersion runtimeVersion;  // of the chosen runtime, when a module key or the manifest needs it
 };
 
-// Fills a new target, reading the main jar when there is one (with splash, also the picture its
-// manifest names). False,
-// its message shown, when the jar cannot be read or nothing names a main class, or when the module
-// keys are set and the runtime is known to be older than Java 9.
+// Fills a new target, reading the main jar when there is one; splash (null without one) gets the
+// picture its manifest names when it names none itself. False, its message shown, when the jar
+// cannot be read or nothing names a main class, or when the module keys are set and the runtime is
+// known to be older than Java 9.
 bool resolveMainTarget(const Settings& settings, const std::string& modulePath, const RuntimeChoice& runtime,
-                       bool splash, MainTarget& target);
+                       SplashSettings* splash, MainTarget& target);
 
 // The Java release a version names: 8 for 1.8.0_412, 17 for 17.0.14.
 int javaFeatureRelease(const JavaVersion& version);

@@ -40,7 +40,7 @@ protected:
         RuntimeChoice runtime;
         runtime.jvmLibraryPath = fixture.path("jre\\bin\\client\\jvm.dll");
         return readSettings(config, fixture.path("app.exe"), settings) &&
-               resolveMainTarget(settings, fixture.path("app.exe"), runtime, false, target) &&
+               resolveMainTarget(settings, fixture.path("app.exe"), runtime, nullptr, target) &&
                assembleJvmOptions(settings, target, fixture.path("app.exe"), libraryOption, run);
     }
     // The two properties that end the options of a class named app.Main run without arguments.

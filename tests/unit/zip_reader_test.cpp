@@ -34,12 +34,9 @@ Read readNamed(const std::string& zip, const std::string& name, bool ignoreCase 
     source.context = const_cast<std::string*>(&zip);
     Read read{ZipStatus::Ok, {}};
     ZipDirectory directory;
-    ZipEntry entry;
-    uint64_t dataOffset = 0;
-    if ((read.status = locateDirectory(source, directory)) != ZipStatus::Ok) return read;
-    if ((read.status = findEntry(source, directory, name, ignoreCase, entry)) != ZipStatus::Ok) return read;
-    if ((read.status = entryDataOffset(source, entry, dataOffset)) != ZipStatus::Ok) return read;
-    read.status = readEntryData(source, entry, dataOffset, limit, enough, read.data);
+    read.status = locateDirectory(source, directory);
+    if (read.status == ZipStatus::Ok)
+        read.status = readNamedEntry(source, directory, name, ignoreCase, limit, enough, read.data);
     return read;
 }
 
