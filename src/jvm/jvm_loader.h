@@ -27,8 +27,10 @@ using GetDefaultJavaVmInitArgsFunction = jint(JNICALL*)(void*);
 struct JvmHost {
     CreateJavaVmFunction createJavaVmEntry = nullptr;
     GetDefaultJavaVmInitArgsFunction getDefaultJavaVmInitArgsEntry = nullptr;
-    JavaVM* javaVm = nullptr;  // written by the JVM thread before main is called
+    JavaVM* javaVm = nullptr;     // written by the JVM thread before main is called
+    jclass mainClass = nullptr;   // global reference to the class whose main runs; written likewise
     ExitListener* exitListener = nullptr;
+    std::string libraryPath;  // the loaded JVM library, named by the messages
 
     // The host receives the hooks of the process's VM from its construction to its destruction.
     JvmHost();
@@ -39,7 +41,8 @@ struct JvmHost {
 
 // What the JVM thread does: create the VM with these options, redirect the streams, run main.
 struct JvmRun {
-    std::vector<std::string> options;  // "abort" and "exit" are added after them
+    std::vector<std::string> options;  // "vfprintf" comes before them, "abort" and "exit" after them
+    std::string vmParameters;          // "Virtual Machine Parameters" as written, for the messages
     DWORD threadStackSize = 0;         // 0: the library's default Java stack size
     std::string outputFile;            // expanded; empty: System.out stays
     std::string errorFile;
@@ -75,7 +78,8 @@ struct JvmThread {
     UniqueHandle thread;  // none when no thread could be made: waitForJvm runs it itself
 };
 
-// Loads the library at path and resolves both entry points; shows 222 or 202/212 on failure.
+// Loads the library at path and resolves both entry points; shows 222 or 202/212 on failure, with
+// the system's text for the error.
 bool loadJvmLibrary(const std::string& path, JvmHost& host);
 // Starts the JVM thread for run, with the stack size run asks for, and returns once the thread
 // runs: its start-up needs the loader, which a library loading on another thread afterwards would

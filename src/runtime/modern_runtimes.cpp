@@ -10,6 +10,8 @@
 #include "app/util/owned_resource.h"
 #include "app/util/paths.h"
 #include "app/util/text.h"
+#include "messages/diagnostic_report.h"
+#include "runtime/candidate_report.h"
 #include "runtime/jvm_library.h"
 #include "runtime/registry_view.h"
 #include "runtime/release_file.h"
@@ -51,6 +53,8 @@ const int kMaxDepth = 5;
 
 // What a source tells about a folder before the folder is looked at.
 struct Origin {
+    HKEY hive = nullptr;  // null for the environment
+    const char* variable = nullptr;  // the environment variable that named it
     std::string key;  // the registry key that named it; empty for the environment
     JavaVersion keyVersion;  // of the nearest key name that reads as a version
     bool keyVersioned = false;
@@ -98,11 +102,19 @@ bool admitted(const JvmSelectionPolicy& policy, const std::string& home, Runtime
     return jdk;
 }
 
+std::string sourceOf(const ModernSearch& search, const Origin& origin, const char* value) {
+    if (origin.hive) return registrySource(origin.hive, origin.key, value, search.otherArchitecture);
+    return origin.variable;
+}
+
 // A folder a source names becomes a candidate when it passes the bounds and the policy and holds a
-// JVM library of the wanted type; the same folder is looked at once. The cheap tests come first.
+// JVM library of the wanted type (library); the same folder is looked at once. The cheap tests
+// come first. candidate.home is what a refusal names.
 Refusal considerFolder(ModernSearch& search, const std::string& folder, const Origin& origin,
-                       JreCandidate& candidate) {
+                       JreCandidate& candidate, std::string& library) {
     std::string home = normalisedFolder(unquoted(folder));
+    candidate.home = home.empty() ? folder : home;
+    candidate.versioned = false;  // until a release file or the key tells
     if (home.empty()) return Refusal::RelativeHome;
     if (!search.seen.insert(pathKey(home)).second) return Refusal::AlreadyFound;
 
@@ -118,8 +130,7 @@ Refusal considerFolder(ModernSearch& search, const std::string& folder, const Or
         return Refusal::NotWanted;
 
     // A JDK 9 or later holds its VMs in its own bin folder, an older JDK in its "jre\" folder.
-    candidate.home = home;
-    std::string library = locateJvmLibrary(home, policy.jvmType, &candidate.serverVm, !release.present);
+    library = locateJvmLibrary(home, policy.jvmType, &candidate.serverVm, !release.present);
     if (library.empty() && entryExists(home + "jre")) {
         candidate.home = home + "jre\\";
         library = locateJvmLibrary(candidate.home, policy.jvmType, &candidate.serverVm, !release.present);
@@ -131,10 +142,39 @@ Refusal considerFolder(ModernSearch& search, const std::string& folder, const Or
     return Refusal::None;
 }
 
-// Every folder a source names passes here.
-void offer(ModernSearch& search, const std::string& folder, const Origin& origin) {
+// What a report says of a refusal.
+const char* refusalReason(Refusal refusal, const JreCandidate& candidate) {
+    switch (refusal) {
+    case Refusal::RelativeHome: return "not a full path";
+    case Refusal::NoHome: return "no such folder";
+    case Refusal::OutsideVersionBounds:
+        return candidate.versioned ? "its version is outside the bounds"
+                                   : "no version, and Minimum Version or Maximum Version is given";
+    case Refusal::NotWanted: return "JVM Source or VM Provider does not admit it";
+    case Refusal::OtherArchitecture: return "looked for in the other architecture's search";
+    default: return "no JVM library for the JVM Type";
+    }
+}
+
+// Every folder a source names passes here; value names the registry value that named it.
+void offer(ModernSearch& search, const std::string& folder, const Origin& origin, const char* value = nullptr) {
     JreCandidate candidate;
-    if (considerFolder(search, folder, origin, candidate) == Refusal::None) search.list.push_back(std::move(candidate));
+    std::string library;
+    Refusal refusal = considerFolder(search, folder, origin, candidate, library);
+    if (refusal == Refusal::AlreadyFound) return;
+    if (refusal != Refusal::None) {
+        if (refusal != Refusal::OtherArchitecture) library.clear();
+        reportLazily([&] {
+            return candidateLine("refused", sourceOf(search, origin, value), candidate.home, candidate, library,
+                                 nullptr, refusalReason(refusal, candidate));
+        });
+        return;
+    }
+    reportLazily([&] {
+        return candidateLine(candidate.favored ? "offered, favoured" : "offered", sourceOf(search, origin, value),
+                             candidate.home, candidate, library, nullptr);
+    });
+    search.list.push_back(std::move(candidate));
 }
 
 // Lists the values of key that are home values into homes (in the order of kHomeValues); false
@@ -179,8 +219,8 @@ void walkKey(ModernSearch& search, HKEY parent, const char* name, REGSAM access,
     if (values) {
         std::string homes[kHomeValueCount];
         readHomeValues(key.get(), values, homes);
-        for (const std::string& folder : homes)
-            if (!folder.empty()) offer(search, folder, origin);
+        for (size_t i = 0; i < kHomeValueCount; ++i)
+            if (!homes[i].empty()) offer(search, homes[i], origin, kHomeValues[i]);
     }
     if (depth == kMaxDepth) return;
     for (DWORD index = 0; index < subkeys && search.keysLeft; ++index) {
@@ -224,6 +264,7 @@ void searchModernRuntimes(const JvmSelectionPolicy& policy, bool otherArchitectu
     for (const Hive& hive : kHives) {
         for (const char* root : kModernRoots) {
             Origin origin;
+            origin.hive = hive.key;
             origin.key = root;
             origin.testMachine = hive.sharedByViews;
             search.keysLeft = kMaxKeysPerRoot;
@@ -232,7 +273,9 @@ void searchModernRuntimes(const JvmSelectionPolicy& policy, bool otherArchitectu
     }
     Origin environment;
     environment.testMachine = true;
+    environment.variable = "JAVA_HOME";
     std::string javaHome;
     if (readEnvironmentVariable("JAVA_HOME", javaHome)) offer(search, javaHome, environment);
+    environment.variable = "Path";
     searchPath(search, environment);
 }

@@ -2,14 +2,19 @@
 
 #include <windows.h>
 
+#include "app/util/text.h"
+
 #include <utility>
 
 #include "app/util/owned_resource.h"
 #include "app/util/paths.h"
+#include "messages/diagnostic_report.h"
+#include "runtime/candidate_report.h"
 #include "runtime/jvm_library.h"
 #include "runtime/modern_runtimes.h"
 #include "runtime/pair_launcher.h"
 #include "runtime/registry_view.h"
+#include "runtime/release_file.h"
 
 namespace {
 
@@ -21,23 +26,29 @@ const RegistryFamily kRegistryFamilies[] = {
     {"Software\\IBM\\Java2 Runtime Environment\\", RuntimeKind::Jre, RuntimeVendor::Ibm},
 };
 
+// The "JavaHome" value of the family's runtime subkey name as text; false when missing or empty.
+bool readJavaHome(HKEY familyKey, const char* name, REGSAM access, std::string& home) {
+    UniqueKey key;
+    return RegOpenKeyExA(familyKey, name, 0, access, key.put()) == ERROR_SUCCESS &&
+           readRegistryText(key.get(), "JavaHome", false, home);
+}
+
 // Whether the family's subkey name is a candidate: its version is the name's, its home the folder
 // "JavaHome" names (a JDK's "jre\" folder, or for a JDK 9 and later the home itself when today's
-// runtimes are searched).
+// runtimes are searched), library the JVM library there.
 Refusal considerFamilyEntry(const JvmSelectionPolicy& policy, const RegistryFamily& family, HKEY familyKey,
-                            const char* name, REGSAM access, JvmType type, JreCandidate& candidate) {
+                            const char* name, REGSAM access, JvmType type, JreCandidate& candidate,
+                            std::string& library) {
     parseJavaVersion(name, 0, candidate.version);
     if (!admitsVersion(policy, candidate.version)) return Refusal::OutsideVersionBounds;
-    UniqueKey key;
     std::string home;
-    if (RegOpenKeyExA(familyKey, name, 0, access, key.put()) != ERROR_SUCCESS ||
-        !readRegistryText(key.get(), "JavaHome", false, home))
-        return Refusal::NoHome;
+    if (!readJavaHome(familyKey, name, access, home)) return Refusal::NoHome;
     // A relative folder would name a runtime of whatever the current directory is.
+    candidate.home = home;
     if (!isFullPath(home)) return Refusal::RelativeHome;
     candidate.home = withTrailingBackslash(home);
     if (family.kind == RuntimeKind::Jdk) candidate.home += "jre\\";
-    std::string library = locateJvmLibrary(candidate.home, type, &candidate.serverVm);
+    library = locateJvmLibrary(candidate.home, type, &candidate.serverVm);
     // A JDK 9 or later has no "jre\" folder: its own bin folder holds the VMs.
     if (library.empty() && family.kind == RuntimeKind::Jdk && policy.modernRuntimes) {
         candidate.home = withTrailingBackslash(home);
@@ -50,6 +61,8 @@ void searchFamily(const JvmSelectionPolicy& policy, const RegistryFamily& family
                   std::vector<JreCandidate>& list) {
     UniqueKey familyKey;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, family.key, 0, access, familyKey.put()) != ERROR_SUCCESS) return;
+    const char* kind = family.kind == RuntimeKind::Jdk ? "JDK" : "JRE";
+    bool otherView = access != runtimeRegistryAccess(false);
     // A client VM is looked for first in a separate JRE, which then ranks as a client runtime.
     JvmType type = policy.jvmType;
     if (family.vendor == RuntimeVendor::JavaSoft && family.kind == RuntimeKind::Jre && type == JvmType::FavorServer)
@@ -62,9 +75,33 @@ void searchFamily(const JvmSelectionPolicy& policy, const RegistryFamily& family
             ERROR_SUCCESS)
             break;
         JreCandidate candidate;
-        if (considerFamilyEntry(policy, family, familyKey.get(), name, access, type, candidate) != Refusal::None)
+        std::string library;
+        Refusal refusal = considerFamilyEntry(policy, family, familyKey.get(), name, access, type, candidate, library);
+        auto source = [&] { return registrySource(HKEY_LOCAL_MACHINE, std::string(family.key) + name, "JavaHome", otherView); };
+        if (refusal != Refusal::None) {
+            reportLazily([&] {
+                switch (refusal) {
+                case Refusal::OutsideVersionBounds: {
+                    std::string home;
+                    readJavaHome(familyKey.get(), name, access, home);
+                    return candidateLine("refused", source(), home, candidate, "", kind,
+                                         "its version is outside " + boundsText(policy));
+                }
+                case Refusal::NoHome:
+                    return joinText({"runtime candidate (", source(), "): refused (no JavaHome value)"});
+                case Refusal::RelativeHome:
+                    return candidateLine("refused", source(), candidate.home, candidate, "", kind,
+                                         "not a full path: a folder of the current directory");
+                default:
+                    return candidateLine("refused", source(), candidate.home, candidate, "", kind,
+                                         "no JVM library for the JVM Type");
+                }
+            });
             continue;
+        }
         candidate.favored = favored;
+        reportLazily([&] { return candidateLine(favored ? "offered, favoured" : "offered", source(), candidate.home,
+                                                candidate, library, kind); });
         list.push_back(std::move(candidate));
     }
 }
@@ -80,17 +117,29 @@ bool ranksBefore(const JvmSelectionPolicy& policy, const JreCandidate& a, const 
 bool chooseFromRegistry(const JvmSelectionPolicy& policy, bool otherArchitecture, RuntimeChoice& choice) {
     std::vector<JreCandidate> list = searchRegistry(policy, otherArchitecture);
     JreCandidate chosen;
-    if (!chooseCandidate(policy, list, chosen)) return false;
+    if (!chooseCandidate(policy, list, chosen)) {
+        reportLazily([&] { return joinText({"registry: no runtime in the ", otherArchitecture ? "other" : "own", " view"}); });
+        return false;
+    }
     choice.selectedJavaVersion = chosen.version;
     choice.jvmLibraryPath = locateJvmLibrary(chosen.home, policy.jvmType);
+    reportLazily([&] {
+        return joinText({"runtime taken: ", chosen.home, " (version ", formatJavaVersion(chosen.version),
+                         ", the first of ", decimalText(list.size()), " by rank and Preferred versions): ",
+                         choice.jvmLibraryPath});
+    });
     return true;
 }
 
 // A runtime folder's JVM library, run by the paired program when this process cannot host it.
-bool takeFolder(const RuntimeSearch& search, const std::string& home, RuntimeChoice& choice) {
+bool takeFolder(const RuntimeSearch& search, const std::string& home, RuntimeChoice& choice, const char* source) {
     choice.jvmLibraryPath = locateJvmLibrary(home, search.policy.jvmType);
-    if (choice.jvmLibraryPath.empty()) return false;
+    if (choice.jvmLibraryPath.empty()) {
+        reportLazily([&] { return joinText({source, " ", home, ": refused (no JVM library for the JVM Type)"}); });
+        return false;
+    }
     choice.runPairProduct = checkPairArchitecture(search.pairProduct, choice.jvmLibraryPath);
+    reportLazily([&] { return joinText({"runtime taken: ", source, " ", home, ": ", choice.jvmLibraryPath}); });
     return true;
 }
 
@@ -136,6 +185,8 @@ std::vector<JreCandidate> searchRegistry(const JvmSelectionPolicy& policy, bool 
         bool favored = false;
         if (policyAdmits(policy, family.kind, family.vendor, favored))
             searchFamily(policy, family, access, favored, list);
+        else
+            reportLazily([&] { return joinText({"registry key HKLM\\", family.key, ": not searched (JVM Source, VM Provider)"}); });
     }
     if (policy.modernRuntimes) searchModernRuntimes(policy, otherArchitecture, list);
     return list;
@@ -167,10 +218,15 @@ bool chooseCandidate(const JvmSelectionPolicy& policy, std::vector<JreCandidate>
 
 bool resolveRuntime(const RuntimeSearch& search, const RuntimeResolutionSteps& steps, RuntimeChoice& choice) {
     choice = RuntimeChoice();
-    if (!search.jrePath.empty() && takeFolder(search, withTrailingBackslash(search.jrePath), choice)) return true;
+    if (search.jrePath.empty()) reportLine("saved folder (JRE Path): none");
+    if (!search.jrePath.empty() && takeFolder(search, withTrailingBackslash(search.jrePath), choice, "saved folder"))
+        return true;
 
     std::string home;
-    if (steps.findPrivateRuntime(search.launcherFolder, home) && takeFolder(search, home, choice)) return true;
+    bool hasPrivate = steps.findPrivateRuntime(search.launcherFolder, home);
+    if (!hasPrivate)
+        reportLazily([&] { return joinText({"private runtime: none (no bin\\java.dll in ", search.launcherFolder, " or its jre\\)"}); });
+    if (hasPrivate && takeFolder(search, home, choice, "private runtime")) return true;
 
     if (chooseFromRegistry(search.policy, false, choice)) {
         if (!choice.jvmLibraryPath.empty()) return true;
@@ -181,9 +237,16 @@ bool resolveRuntime(const RuntimeSearch& search, const RuntimeResolutionSteps& s
     }
 
     std::string folder, library;
-    if (!steps.askUser(search.policy, folder, library)) return false;
+    if (!steps.askUser(search, folder, library)) return false;
     choice.jvmLibraryPath = library;
     choice.runPairProduct = checkPairArchitecture(search.pairProduct, library);
     choice.pickedFolder = folder;
     return true;
+}
+
+bool chosenRuntimeVersion(const RuntimeChoice& choice, JavaVersion& version) {
+    // C:\jre\bin\client\jvm.dll -> C:\jre\ (a JDK 8's jre\ folder has none: its key names it).
+    ReleaseInfo release = readReleaseFile(folderOf(stripPathComponents(choice.jvmLibraryPath, 2)));
+    version = release.versioned ? release.version : choice.selectedJavaVersion;
+    return release.versioned || choice.selectedJavaVersion != JavaVersion();
 }

@@ -6,9 +6,8 @@
 #include "jvm/jvm_loader.h"
 #include "single_instance/request_listener.h"
 
-bool callSecondaryMain(JNIEnv* env, const std::string& mainClass, const std::vector<std::string>& arguments,
+bool callSecondaryMain(JNIEnv* env, jclass type, const std::vector<std::string>& arguments,
                        void (*answer)(void* context, jint result), void* context) {
-    jclass type = env->FindClass(mainClass.c_str());
     if (!type) return false;
     jmethodID method = env->GetStaticMethodID(type, "secondaryMain", "([Ljava/lang/String;)V");
     if (env->ExceptionCheck()) env->ExceptionClear();
@@ -48,7 +47,7 @@ DWORD WINAPI handleRequest(void* parameter) {
         postReply(*request, kRequestRefused);
         return 0;
     }
-    if (!callSecondaryMain(env, target.mainClass, request->arguments, answerRequest, request.get()))
+    if (!callSecondaryMain(env, target.vm->mainClass, request->arguments, answerRequest, request.get()))
         postReply(*request, kRequestRefused);
     if (env->ExceptionCheck()) env->ExceptionDescribe();
     // IBM runtimes keep the thread attached, as they do the main thread.

@@ -23,5 +23,5 @@ bool chooseSplash(const SplashSettings& settings, const std::string& jvmLibraryP
     if (library.empty()) return true;
     // It brings up the display on a thread of its own.
     loadSystemLibraries(kDisplayLibraries);
-    return !startNativeSplash(library, settings.image, nativeSplash);
+    return !startNativeSplash(library, settings.image, nativeSplash, settings.jar, settings.picture);
 }

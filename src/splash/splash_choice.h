@@ -8,7 +8,7 @@
 
 // Starts the runtime's splash library when the settings prefer it and the runtime at jvmLibraryPath
 // has one: its splash comes up at once, before the VM, where the runtime's own splash support
-// expects it. True when the own window is to show the picture instead (startSplashWindow).
+// expects it. True when the own window is to show the picture instead (prepareSplashWindow).
 bool chooseSplash(const SplashSettings& settings, const std::string& jvmLibraryPath, NativeSplash& nativeSplash);
 
 // fileName in the folder two levels above the JVM library, or empty when no such file exists.

@@ -77,8 +77,9 @@ LRESULT SplashScreenWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lP
 
 SplashWindow::~SplashWindow() { closeSplashWindow(*this); }
 
-void prepareSplashWindow(SplashWindow& splash, const std::string& image, bool shadow) {
+void prepareSplashWindow(SplashWindow& splash, const std::string& image, bool shadow, const std::string& bytes) {
     splash.image = image;
+    splash.picture = bytes;
     splash.shadow = shadow;
     splash.window.reset(new SplashScreenWindow);
     expectMessageOwner();
@@ -90,10 +91,12 @@ void startSplashWindow(SplashWindow& splash) {
     if (splash.thread) ResumeThread(splash.thread.get());
 }
 
-HWND createSplashWindow(SplashScreenWindow& window, const std::string& fileName, bool shadow) {
+HWND createSplashWindow(SplashScreenWindow& window, const std::string& fileName, bool shadow,
+                        const std::string& bytes) {
     registerSplashClass(shadow);
     SplashPicture picture;
-    picture.loadFile(fileName);
+    if (bytes.empty()) picture.loadFile(fileName);
+    else picture.loadMemory(bytes.data(), static_cast<DWORD>(bytes.size()));
     renderPicture(window, picture);
 
     // Centred on the full primary screen; a larger picture overlaps both edges (division toward zero).
@@ -109,7 +112,7 @@ DWORD WINAPI splashThreadMain(void* parameter) {
     // The window system comes up here, beside the VM's creation. Nothing else brings it up
     // meanwhile: message boxes wait for the owner set below.
     loadSystemLibraries(kSplashLibraries);
-    HWND window = createSplashWindow(*splash.window, splash.image, splash.shadow);
+    HWND window = createSplashWindow(*splash.window, splash.image, splash.shadow, splash.picture);
     setMessageOwner(window);
     if (window) {
         ShowWindow(window, SW_SHOWNORMAL);

@@ -17,6 +17,7 @@ struct SplashScreenWindow {
 // The own splash of a start: the window object, the thread that runs it and what it shows.
 struct SplashWindow {
     std::string image;
+    std::string picture;  // the picture's bytes, when it comes from a jar: image is then its entry name
     bool shadow = false;
     std::unique_ptr<SplashScreenWindow> window;
     UniqueHandle thread;
@@ -30,11 +31,11 @@ struct SplashWindow {
 
 extern const char kSplashWindowClass[];
 
-// Makes the window object and the thread that is to show image in it, held before its start, so
-// that a thread started meanwhile finds the splash when it closes it. From now on message boxes
-// wait until the thread has made its window (messages/error_reporter.h). A thread that cannot be
-// made leaves no splash.
-void prepareSplashWindow(SplashWindow& splash, const std::string& image, bool shadow);
+// Makes the window object and the thread that is to show image (or the picture in bytes when there
+// are any) in it, held before its start, so that a thread started meanwhile finds the splash when it
+// closes it. From now on message boxes wait until the thread has made its window
+// (messages/error_reporter.h). A thread that cannot be made leaves no splash.
+void prepareSplashWindow(SplashWindow& splash, const std::string& image, bool shadow, const std::string& bytes = {});
 // Lets the prepared thread run: it brings up the window system and shows the picture while the
 // caller goes on. Called once after prepareSplashWindow, before the splash is closed.
 void startSplashWindow(SplashWindow& splash);
@@ -42,8 +43,10 @@ void startSplashWindow(SplashWindow& splash);
 // Body of the splash thread; the parameter is the SplashWindow.
 DWORD WINAPI splashThreadMain(void* splash);
 
-// Registers the class, loads and renders the picture, creates the hidden window centred on the screen.
-HWND createSplashWindow(SplashScreenWindow& window, const std::string& fileName, bool shadow);
+// Registers the class, loads (from bytes when there are any) and renders the picture, creates the
+// hidden window centred on the screen.
+HWND createSplashWindow(SplashScreenWindow& window, const std::string& fileName, bool shadow,
+                        const std::string& bytes = {});
 
 // Closes the own splash window and waits for its thread; harmless when there is none.
 // Must not run on the splash thread.

@@ -7,12 +7,26 @@ const char* nextCharacter(const char* p) {
     return p + (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1] ? 2 : 1);
 }
 
+std::string joinText(std::initializer_list<std::string_view> pieces) {
+    size_t length = 0;
+    for (std::string_view piece : pieces) length += piece.size();
+    std::string text;
+    text.reserve(length);
+    for (std::string_view piece : pieces) text.append(piece.data(), piece.size());
+    return text;
+}
+
 std::string decimalText(unsigned long value) {
     char digits[12];
     char* first = digits + sizeof digits;
     do *--first = static_cast<char>('0' + value % 10);
     while (value /= 10);
     return std::string(first, digits + sizeof digits);
+}
+
+std::string signedDecimalText(long value) {
+    unsigned long magnitude = value < 0 ? 0 - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    return value < 0 ? "-" + decimalText(magnitude) : decimalText(magnitude);
 }
 
 const char* findCharacter(const char* text, char c) {
@@ -27,22 +41,14 @@ bool hasCharacterType(const char* p, WORD flag) {
     return GetStringTypeExA(GetThreadLocale(), CT_CTYPE1, p, 1, &type) && (type & flag);
 }
 
-namespace {
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// text begins with word, ASCII letters in either case; a byte of a double-byte character matches none.
-bool beginsWithAnyCase(const char* text, const char* word) {
-    for (; *word; ++text, ++word)
-        if (lowerAscii(*text) != lowerAscii(*word)) return false;
-    return true;
-}
-
-}  // namespace
-
 bool containsAnyCase(const char* text, const char* word) {
-    for (const char* p = text; *p; p = nextCharacter(p))
-        if (beginsWithAnyCase(p, word)) return true;
+    // A match starts at a character and cannot run into a double-byte one: no lead byte is ASCII.
+    size_t length = std::strlen(word);
+    size_t size = std::strlen(text);
+    for (const char* p = text; static_cast<size_t>(p - text) + length <= size; p = nextCharacter(p)) {
+        if (sameAsciiAnyCase(p, word, length)) return true;
+        if (!*p) break;
+    }
     return false;
 }
 
@@ -76,6 +82,15 @@ bool equalsExact(const std::string& value, const char* expected) { return lstrcm
 
 bool equalsAnyCase(const std::string& value, const char* expected) {
     return lstrcmpiA(value.c_str(), expected) == 0;
+}
+
+bool sameAsciiAnyCase(const char* a, const char* b, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+        char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
+        if (x != y) return false;
+    }
+    return true;
 }
 
 std::vector<std::string> splitList(const std::string& text, const std::string& separator) {
