@@ -25,7 +25,7 @@ def compile_driver(build, source, output):
     lxcore = os.path.join(build, "src", "liblxcore.a")
     if not os.path.exists(lxcore):
         sys.exit(f"missing {lxcore}: build the tree first")
-    subprocess.run(["i686-w64-mingw32-g++-posix", "-std=c++17", "-O2", "-DWIN32_LEAN_AND_MEAN", "-DNOMINMAX",
+    subprocess.run(["i686-w64-mingw32-g++-posix", "-std=c++17", "-O2", "-fno-lto", "-DWIN32_LEAN_AND_MEAN", "-DNOMINMAX",
                     "-D_WIN32_WINNT=0x0601", "-I" + os.path.join(SOURCE, "src"),
                     "-I" + os.path.join(SOURCE, "include"), "-I" + jni_headers(build), os.path.join(HERE, source),
                     lxcore, "-static", "-Wl,--gc-sections", "-o", output, "-lcomctl32", "-lshell32", "-lole32",
