@@ -98,6 +98,12 @@ std::vector<std::string> ConfigFile::getSectionNames() {
     return names;
 }
 
+std::vector<std::string> ConfigFile::getKeyNames(const std::string& sectionName) {
+    std::vector<std::string> names;
+    for (const ConfigEntry& entry : section(sectionName).entries) names.push_back(entry.key);
+    return names;
+}
+
 void ConfigFile::setValue(const wchar_t* section, const wchar_t* key, const std::string& value) {
     std::string sectionName = narrowName(section);
     WritePrivateProfileStringA(sectionName.c_str(), narrowName(key).c_str(), value.c_str(), path_.c_str());
@@ -125,6 +131,12 @@ std::string LayeredConfigFile::getValue(const wchar_t* section, const wchar_t* k
 std::string LayeredConfigFile::getScalar(const wchar_t* section, const wchar_t* key) {
     bool fromPlusSection = false;
     return layeredValue(section, key, fromPlusSection);
+}
+
+ValueOrigin LayeredConfigFile::getOrigin(const wchar_t* section, const wchar_t* key) {
+    bool fromPlusSection = false;
+    if (layeredValue(section, key, fromPlusSection).empty()) return ValueOrigin::Missing;
+    return fromPlusSection ? ValueOrigin::PlusSection : ValueOrigin::Section;
 }
 
 bool configPathFor(const std::string& programPath, std::string& path) {

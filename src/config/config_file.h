@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+// Where the value of a key came from.
+enum class ValueOrigin { Missing, Section, PlusSection, PerUserCopy };
+
 // What the start steps read settings through. Readers live where they are made and are never
 // deleted through this interface.
 class SettingsSource {
@@ -13,6 +16,15 @@ public:
     virtual std::string getScalar(const wchar_t* section, const wchar_t* key) { return getValue(section, key); }
     // The section's own value, never one supplied by another section.
     virtual std::string getOwnValue(const wchar_t* section, const wchar_t* key) { return getValue(section, key); }
+
+    // What the messages and the diagnostic report tell of a value: where it came from, the file
+    // read, its sections and the keys of a section (as written).
+    virtual ValueOrigin getOrigin(const wchar_t* section, const wchar_t* key) {
+        return getOwnValue(section, key).empty() ? ValueOrigin::Missing : ValueOrigin::Section;
+    }
+    virtual std::string filePath() const { return std::string(); }
+    virtual std::vector<std::string> getSectionNames() { return {}; }
+    virtual std::vector<std::string> getKeyNames(const std::string& section) { return {}; }
 
 protected:
     ~SettingsSource() = default;
@@ -48,7 +60,9 @@ public:
         return ConfigFile::getValue(section, key);
     }
     // The names of the file's sections, as this reader read them.
-    std::vector<std::string> getSectionNames();
+    std::vector<std::string> getSectionNames() override;
+    std::vector<std::string> getKeyNames(const std::string& section) override;
+    std::string filePath() const override { return path_; }
     void setValue(const wchar_t* section, const wchar_t* key, const std::string& value) override;
     const std::string& path() const { return path_; }
 
@@ -71,6 +85,7 @@ public:
     explicit LayeredConfigFile(std::string path) : ConfigFile(std::move(path)) {}
     std::string getValue(const wchar_t* section, const wchar_t* key) override;
     std::string getScalar(const wchar_t* section, const wchar_t* key) override;
+    ValueOrigin getOrigin(const wchar_t* section, const wchar_t* key) override;
 
 private:
     std::string layeredValue(const wchar_t* section, const wchar_t* key, bool& fromPlusSection);

@@ -7,8 +7,9 @@
 #include "app/util/paths.h"
 #include "app/util/text.h"
 
-void expandClassPathEntry(const std::string& launcherFolder, const std::string& entry, std::string& result) {
-    size_t slash = lastBackslash(entry);
+bool expandClassPathEntry(const std::string& launcherFolder, const std::string& entry, std::string& result) {
+    // "lib/*.jar" names its folder as "lib\*.jar" does.
+    size_t slash = lastPathSeparator(entry);
     std::string directory = slash == std::string::npos ? std::string() : entry.substr(0, slash + 1);
     std::string pattern;
     std::string prefix;
@@ -22,22 +23,28 @@ void expandClassPathEntry(const std::string& launcherFolder, const std::string& 
     }
     WIN32_FIND_DATAA match;
     UniqueFind search(FindFirstFileA(pattern.c_str(), &match));
-    if (!search) return;
+    if (!search) return false;
     do {
         result += prefix + match.cFileName + ";";
     } while (FindNextFileA(search.get(), &match));
+    return true;
 }
 
-std::string assembleClassPath(const std::string& classPathText, bool embeddedJar, const std::string& modulePath) {
+std::string assembleClassPath(const std::string& classPathText, bool embeddedJar, const std::string& modulePath,
+                              std::vector<std::string>* unmatched, bool checkAbsolute) {
     std::string launcherFolder = folderOf(modulePath);
     std::string result;
     for (const std::string& item : splitList(classPathText, ";")) {
         if (item.empty()) continue;
         std::string entry = expandEnvironment(item);
-        if (isAbsolutePath(entry) && entry.find('*') == std::string::npos)
+        bool found = true;
+        if (isAbsolutePath(entry) && entry.find('*') == std::string::npos) {
             result += entry + ";";
-        else
-            expandClassPathEntry(launcherFolder, entry, result);
+            found = !checkAbsolute || entryExists(entry);
+        } else {
+            found = expandClassPathEntry(launcherFolder, entry, result);
+        }
+        if (!found && unmatched) unmatched->push_back(item);
     }
     if (embeddedJar) {
         if (!result.empty() && result.back() != ';') result += ';';

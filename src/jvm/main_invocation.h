@@ -12,6 +12,7 @@ struct SplashWindow;
 struct MainInvocation {
     std::string mainClass;  // dots turned into slashes
     std::vector<std::string> arguments;
+    std::string classPath;  // the assembled class path, named by the messages
     HANDLE startEvent = nullptr;  // set just before main is called; null without a single-instance channel
     bool showExceptionDialog = false;
     bool staysInVm = false;        // IBM runtimes: the thread never leaves the VM after main
@@ -21,5 +22,7 @@ struct MainInvocation {
 // System.exit(-1); returns only when the call itself failed.
 void callSystemExit(JNIEnv* env);
 // Finds the main class, calls main with the arguments, handles an escaped exception and leaves
-// the VM. True when main was called and the thread detached cleanly.
+// the VM. True when main was called and the thread detached cleanly. A missing class or main is
+// shown with what the VM said; an exception escaping main with the dialog on is also printed to
+// System.err (the error file when there is one).
 bool invokeMainClass(JavaVM* vm, JNIEnv* env, const MainInvocation& invocation);

@@ -48,7 +48,11 @@ bool setupProcessEnvironment(const std::string& jvmLibraryPath, const std::strin
     // The system cuts a longer value without a word; the runtime would then miss its own folders.
     WideText path = widenText(expandEnvironment(processPathText(systemPath, jvmLibraryPath)));
     if (path.length >= kEnvironmentValueLimit) {
-        showError(loadString(IDS_PATH_TOO_LONG).c_str());
+        std::string inherited;
+        readEnvironmentVariable("Path", inherited);
+        std::string explanation = formatResourceString(IDS_SYSTEM_PATH_LENGTH, static_cast<int>(systemPath.size()),
+                                                       static_cast<int>(inherited.size()));
+        showError(withExplanation(loadString(IDS_PATH_TOO_LONG), explanation).c_str());
         return false;
     }
     SetEnvironmentVariableW(L"Path", path.c_str());

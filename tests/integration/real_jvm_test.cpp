@@ -144,13 +144,16 @@ TEST_P(RealJvmOutcome, EndsAsTheVmAndTheLauncherSay) {
 
 // A failure after the VM exists ends with -1 (the JVM thread must leave the VM, or the tear-down
 // waits for it forever). The real VM throws NoSuchMethodError from GetStaticMethodID, which the
-// launcher prints instead of showing a box.
+// launcher prints and shows.
 INSTANTIATE_TEST_SUITE_P(
     Cases, RealJvmOutcome,
     ::testing::Values(
         Outcome{"ClassNotFound", "lx.probe.Missing", "", -1, "Could not find the main class lx/probe/Missing.",
                 "java.lang.NoClassDefFoundError: lx/probe/Missing", ""},
-        Outcome{"NoStaticMain", "lx.probe.NoMain", "", -1, "",
+        Outcome{"NoStaticMain", "lx.probe.NoMain", "", -1,
+                "No main method found in specified class.\n\nThe class lx/probe/NoMain has no method \"public static "
+                "void main(String[] args)\".\nThe Java VM reported:\njava.lang.NoSuchMethodError: static "
+                "Llx/probe/NoMain;.main([Ljava/lang/String;)V",
                 "java.lang.NoSuchMethodError: static Llx/probe/NoMain;.main([Ljava/lang/String;)V", ""},
         Outcome{"ExceptionFromMain", "lx.probe.Probe", "-Dprobe=throw", 0, "",
                 "java.lang.IllegalStateException: probe failure", "main\n"},
@@ -158,6 +161,44 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"NonDaemonThreadOutlivesMain", "lx.probe.Probe", "-Dprobe=linger", 0, "", "",
                 "main returned\nworker done\n"}),
     [](const ::testing::TestParamInfo<Outcome>& info) { return std::string(info.param.name); });
+
+// The VM's own reason for refusing its options reaches the message (through the "vfprintf" hook):
+// whether it returns an error or ends the process itself.
+struct VmRefusal {
+    const char* name;
+    const char* vmParameters;  // after -Xmx256m; a later heap size overrides it
+    int exitCode;
+    const char* head;  // the specified text, before the empty line
+    std::vector<const char*> named;
+};
+
+class RealJvmRefusal : public RealJvm, public ::testing::WithParamInterface<VmRefusal> {};
+
+TEST_P(RealJvmRefusal, ShowsTheVmsOwnReason) {
+    const VmRefusal& c = GetParam();
+    configure("lx.probe.Probe", c.vmParameters);
+    RealRun r = run();
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    ASSERT_EQ(r.boxes.size(), 1u) << r.err;
+    EXPECT_EQ(r.boxes[0].substr(0, r.boxes[0].find("\n\n")), c.head) << r.boxes[0];
+    for (const char* name : c.named) EXPECT_TRUE(Contains(r.boxes[0], name));
+    EXPECT_TRUE(Contains(r.boxes[0], "Virtual Machine Parameters: -Xmx256m " + std::string(c.vmParameters)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IssueRows, RealJvmRefusal,
+    ::testing::Values(
+        VmRefusal{"HeapTooLargeForTheProcess", "-Xmx3g", -1,
+                  "JNI exception: failed to create the Java VM\nReason: the Java VM ended the process.",
+                  {"The Java VM reported:\nError occurred during initialization of VM\n"
+                   "Could not reserve enough space for 3145728KB object heap"}},
+        VmRefusal{"HeapSizeWithoutUnit", "-Xmx256", -1,
+                  "JNI exception: failed to create the Java VM\nReason: the Java VM ended the process.",
+                  {"The Java VM reported:\nError occurred during initialization of VM\nToo small maximum heap"}},
+        VmRefusal{"UnknownOption", "-XX:+NoSuchOption", -1,
+                  "JNI exception: failed to create the Java VM\nReason: invalid arguments.",
+                  {"The Java VM reported:\nUnrecognized VM option 'NoSuchOption'"}}),
+    [](const ::testing::TestParamInfo<VmRefusal>& info) { return std::string(info.param.name); });
 
 TEST_F(RealJvm, StackSizeReachesTheVmAndTheJvmThread) {
     // Interpreted frames only, so that stack depth is proportional to stack size.

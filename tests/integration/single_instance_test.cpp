@@ -278,7 +278,7 @@ TEST_P(ModeOff, EveryStartRunsItsOwnMain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModeOff,
-    ::testing::Values(ModeOffCase{"CapitalYes", "Single Instance=Yes\r\n", nullptr},
+    ::testing::Values(ModeOffCase{"No", "Single Instance=No\r\n", nullptr},
                       ModeOffCase{"Service", "Application Type=service\r\nSingle Instance=yes\r\n", nullptr},
                       ModeOffCase{"CopiesInTwoFolders", "Single Instance=yes\r\n", "two\\"}),
     [](const ::testing::TestParamInfo<ModeOffCase>& info) { return std::string(info.param.name); });

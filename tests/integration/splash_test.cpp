@@ -56,7 +56,7 @@ TEST(OwnSplash, OwnsTheMessagesShownWhileItExists) {
     HWND box = uia::waitForMessageBox(process.pid());
     ASSERT_NE(box, nullptr);
     uia::MessageBoxInfo info = uia::dismissMessageBox(box);
-    EXPECT_EQ(info.text, "Could not find the main class app/Main.\n");
+    EXPECT_EQ(info.text.rfind("Could not find the main class app/Main.\n\n", 0), 0u) << info.text;
     EXPECT_EQ(info.owner, window);
     EXPECT_EQ(process.exitCode(), -1);
 }
@@ -133,7 +133,7 @@ struct Shadow {
 
 class SplashShadow : public testing::TestWithParam<Shadow> {};
 
-TEST_P(SplashShadow, OnlyExactTrueAsksForTheDropShadow) {
+TEST_P(SplashShadow, OnlyTrueInAnyCaseAsksForTheDropShadow) {
     App app(splashSetting("halves.bmp") + "Splash Screen Shadow=" + GetParam().setting + "\n", kHoldMain);
     uia::Process process = uia::startLauncher(app.exe);
     HWND window = uia::waitForWindow(process.pid(), isSplash);
@@ -144,7 +144,7 @@ TEST_P(SplashShadow, OnlyExactTrueAsksForTheDropShadow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SplashShadow,
-                         testing::Values(Shadow{"True", "true", true}, Shadow{"Capital", "True", false},
+                         testing::Values(Shadow{"True", "true", true}, Shadow{"Capital", "True", true},
                                          Shadow{"Yes", "yes", false}),
                          [](const testing::TestParamInfo<Shadow>& info) { return info.param.name; });
 

@@ -7,12 +7,26 @@ const char* nextCharacter(const char* p) {
     return p + (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1] ? 2 : 1);
 }
 
+std::string joinText(std::initializer_list<std::string_view> pieces) {
+    size_t length = 0;
+    for (std::string_view piece : pieces) length += piece.size();
+    std::string text;
+    text.reserve(length);
+    for (std::string_view piece : pieces) text.append(piece.data(), piece.size());
+    return text;
+}
+
 std::string decimalText(unsigned long value) {
     char digits[12];
     char* first = digits + sizeof digits;
     do *--first = static_cast<char>('0' + value % 10);
     while (value /= 10);
     return std::string(first, digits + sizeof digits);
+}
+
+std::string signedDecimalText(long value) {
+    unsigned long magnitude = value < 0 ? 0 - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    return value < 0 ? "-" + decimalText(magnitude) : decimalText(magnitude);
 }
 
 const char* findCharacter(const char* text, char c) {

@@ -2,8 +2,10 @@
 #pragma once
 #include <windows.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The character after the one at p, a double-byte character stepped over whole; p itself at the
@@ -11,8 +13,13 @@
 const char* nextCharacter(const char* p);
 inline char* nextCharacter(char* p) { return const_cast<char*>(nextCharacter(static_cast<const char*>(p))); }
 
+// The pieces one after the other, made in one step (a chain of + makes a text for each piece).
+std::string joinText(std::initializer_list<std::string_view> pieces);
+
 // value in decimal digits.
 std::string decimalText(unsigned long value);
+// The same with a minus sign for a negative value.
+std::string signedDecimalText(long value);
 
 // The first c at a character boundary (double-byte characters stepped over whole), or null.
 const char* findCharacter(const char* text, char c);
