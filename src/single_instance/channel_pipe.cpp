@@ -1,6 +1,7 @@
 #include "single_instance/channel_pipe.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -16,10 +17,10 @@ std::uint64_t fnv1a(const void* data, std::size_t size, std::uint64_t hash = 146
     return hash;
 }
 
-std::string hex(std::uint64_t value, int digits) {
-    std::string text(digits, '0');
-    for (int i = digits - 1; i >= 0; --i, value >>= 4) text[i] = "0123456789abcdef"[value & 15];
-    return text;
+// Writes value as digits lower-case hexadecimal digits; returns the end.
+char* putHex(char* out, std::uint64_t value, int digits) {
+    for (int i = digits - 1; i >= 0; --i, value >>= 4) out[i] = "0123456789abcdef"[value & 15];
+    return out + digits;
 }
 
 // Waits for an overlapped operation started on pipe (started: what the call returned).
@@ -37,9 +38,13 @@ PipeIo finish(HANDLE pipe, OVERLAPPED& overlapped, BOOL started, DWORD& bytes, H
 }  // namespace
 
 std::string pipeName(const std::string& channel, DWORD sessionId, PSID user) {
-    std::uint64_t hash = fnv1a(user, GetLengthSid(user));
-    hash = fnv1a(channel.data(), channel.size(), hash);
-    return "\\\\.\\pipe\\lxlauncher-" + hex(sessionId, 8) + "-" + hex(hash, 16);
+    static const char kPrefix[] = "\\\\.\\pipe\\lxlauncher-";
+    char name[sizeof kPrefix + 8 + 1 + 16];
+    char* end = putHex(name + sizeof kPrefix - 1, sessionId, 8);
+    *end++ = '-';
+    end = putHex(end, fnv1a(channel.data(), channel.size(), fnv1a(user, GetLengthSid(user))), 16);
+    std::memcpy(name, kPrefix, sizeof kPrefix - 1);
+    return std::string(name, end);
 }
 
 std::string pipeNameFor(const std::string& channel, const ChannelSecurity& security) {

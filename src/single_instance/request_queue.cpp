@@ -67,7 +67,7 @@ std::unique_ptr<ForwardRequest> RequestQueue::next() {
     std::unique_ptr<ForwardRequest> request;
     if (taken && !waiting_.empty()) {
         request = std::move(waiting_.front());
-        waiting_.pop_front();
+        waiting_.erase(waiting_.begin());
     }
     LeaveCriticalSection(&lock_);
     return request;

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +48,7 @@ private:
     UniqueHandle closing_;    // set by the destructor
     UniqueHandle available_;  // a semaphore: one count for each waiting request
     CRITICAL_SECTION lock_;   // guards waiting_ and idle_
-    std::deque<std::unique_ptr<ForwardRequest>> waiting_;
+    std::vector<std::unique_ptr<ForwardRequest>> waiting_;
     std::size_t idle_ = 0;  // workers waiting for a request
     UniqueHandle workers_[kWorkerLimit];
     std::size_t workerCount_ = 0;  // the listener thread's own

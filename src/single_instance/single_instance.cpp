@@ -15,12 +15,17 @@ void giveUpChannel(SingleInstanceChannel& channel) {
         blockOf(channel)->primaryProcessId = kChannelGivenUp;
 }
 
+void closeListener(ListenerContext& listener) {
+    listener.firstInstance.reset();
+    listener.connectEvent.reset();
+}
+
 // This start runs on its own: nothing of the channel is kept.
 void switchOff(SingleInstanceChannel& channel) {
     giveUpChannel(channel);
     channel.singleInstance = false;
     channel.isFirstInstance = false;
-    channel.listener = ListenerContext{};
+    closeListener(channel.listener);
     channel.sharedBlock.reset();
     channel.mappingHandle.reset();
     channel.startEvent.reset();
@@ -114,7 +119,7 @@ void shutdownSingleInstance(SingleInstanceChannel& channel) {
             WaitForSingleObject(channel.listenerThread.get(), INFINITE);
             channel.listenerThread.reset();
         }
-        channel.listener = ListenerContext{};
+        closeListener(channel.listener);
         channel.sharedBlock.reset();
         channel.mappingHandle.reset();
     }
