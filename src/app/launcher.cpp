@@ -7,6 +7,7 @@
 #include "app/util/text.h"
 #include "config/user_config.h"
 #include "jvm/jvm_options.h"
+#include "jvm/main_target.h"
 #include "jvm/process_environment.h"
 #include "messages/diagnostic_report.h"
 #include "messages/error_reporter.h"
@@ -51,7 +52,7 @@ bool Launcher::initialize() {
     if (!readSettings(config, modulePath, settings)) return false;
     reportPhase("settings");
 
-    SecondaryMainTarget target{&vm, settings.mainClass, allowsIbmRuntime(settings.policy)};
+    SecondaryMainTarget target{&vm, allowsIbmRuntime(settings.policy)};
     if (!setupSingleInstance(settings.singleInstance, modulePath, arguments, target, channel)) return false;
     reportLine(singleInstanceDecision(settings.singleInstance, channel));
     reportPhase("single instance");
@@ -84,19 +85,23 @@ int Launcher::run() {
         return -1;
     reportPhase("environment");
     bool noSplash = findArgument(arguments, "-nosplash") >= 0 || findArgument(arguments, "/nosplash") >= 0;
+    // The main jar's manifest: its options go into the VM's creation, its picture into the splash.
+    MainTarget target;
+    if (!resolveMainTarget(settings, modulePath, runtime, noSplash ? nullptr : &settings.splash, target)) return -1;
     if (!noSplash) showSplash(settings.splash, runtime.jvmLibraryPath, nativeSplash, splashWindow);
     reportPhase("splash");
     if (!loadJvmLibrary(runtime.jvmLibraryPath, vm)) return -1;
     reportPhase("jvm.dll loaded");
 
     JvmRun jvm;
-    jvm.main.mainClass = settings.mainClass;
+    jvm.main.mainClass = target.mainClass;
+    jvm.main.mainModule = target.mainModule;
     jvm.main.arguments = arguments;
     jvm.main.startEvent = channel.startEvent.get();
     jvm.main.showExceptionDialog = settings.showExceptionDialog;
     jvm.main.staysInVm = allowsIbmRuntime(settings.policy);
     jvm.main.splash = &splashWindow;
-    if (!assembleJvmOptions(settings, modulePath, libraryOption, jvm)) return -1;
+    if (!assembleJvmOptions(settings, target, modulePath, libraryOption, jvm)) return -1;
     reportPhase("options");
     if (runJvm(vm, jvm) == 0) return 0;
     closeNativeSplash(nativeSplash);

@@ -23,12 +23,13 @@ struct KnownSection {
 const wchar_t* const kProductKeys[] = {L"Product Code", L"Product Name", nullptr};
 const wchar_t* const kJreKeys[] = {L"Minimum Version", L"Maximum Version", L"Preferred versions", L"JRE Path",
                                    L"JVM Type", L"JVM Source", L"VM Provider", L"Modern Runtimes", L"Main Class",
+                                   L"Main Jar", L"Main Module",
                                    L"System Path", L"Library Path", L"Virtual Machine Parameters",
                                    L"Download Page", L"Download Text", nullptr};
 const wchar_t* const kApplicationKeys[] = {L"Application Type", L"Failure Check", L"Override WorkingDir",
                                            L"Pair Product", L"Pair Return Code", L"Single Instance",
                                            L"Embedded Jar", L"Output File", L"Error File", L"Cmd", nullptr};
-const wchar_t* const kClassPathKeys[] = {L"Class Path", nullptr};
+const wchar_t* const kClassPathKeys[] = {L"Class Path", L"Module Path", nullptr};
 const wchar_t* const kDisplayKeys[] = {L"Splash Screen", L"Splash Screen Shadow", L"Preffer Native Splash Screen",
                                        nullptr};
 const KnownSection kKnownSections[] = {
@@ -235,7 +236,9 @@ bool readSettings(SettingsSource& config, const std::string& modulePath, Setting
     if (!readPolicy(config, policy, settings.policy)) return false;
 
     settings.mainClass = readText(config, kJreSection, L"Main Class");
-    if (settings.mainClass.empty()) {
+    settings.mainJar = readText(config, kJreSection, L"Main Jar");
+    settings.mainModule = readText(config, kJreSection, L"Main Module");
+    if (settings.mainClass.empty() && settings.mainJar.empty() && settings.mainModule.empty()) {
         showError(withExplanation(loadString(IDS_NO_MAIN_CLASS), explainMissingSetting(config, kJreSection, L"Main Class"))
                       .c_str());
         return false;
@@ -253,6 +256,7 @@ bool readSettings(SettingsSource& config, const std::string& modulePath, Setting
     settings.singleInstance = readSwitch(config, kApplicationSection, L"Single Instance") && !settings.isService;
 
     settings.classPath = readText(config, kClassPathSection, L"Class Path", Read::List);
+    settings.modulePath = readText(config, kClassPathSection, L"Module Path", Read::List);
     settings.embeddedJar = readSwitch(config, kApplicationSection, L"Embedded Jar");
     settings.vmParameters = readText(config, kJreSection, L"Virtual Machine Parameters", Read::List);
     settings.outputFile = readText(config, kApplicationSection, L"Output File");

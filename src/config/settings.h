@@ -11,6 +11,10 @@ struct SplashSettings {
     std::string image;         // "Splash Screen"; empty: no splash
     bool shadow = false;       // "Splash Screen Shadow" is "true" (in any letter case)
     bool preferNative = false; // "Preffer Native Splash Screen" is "Yes": the runtime's splash library
+    // Set by the start when the INI names no picture and the main jar's manifest does: the picture's
+    // bytes, image then being its entry name in that jar.
+    std::string jar;
+    std::string picture;
 };
 
 struct Settings {
@@ -22,6 +26,8 @@ struct Settings {
     JvmSelectionPolicy policy;
     std::string jrePath;      // the saved runtime folder, the per-user copy's when there is one
     std::string mainClass;    // dots turned into slashes
+    std::string mainJar;      // as written: resolved when the start reads it
+    std::string mainModule;   // "module" or "module/class"
     std::string systemPath;
     std::string libraryPath;
     std::string vmParameters;
@@ -39,12 +45,14 @@ struct Settings {
     std::string commandArguments;  // "Cmd"
     // Section "Class Path".
     std::string classPath;
+    std::string modulePath;  // "Module Path": a list like the class path
     SplashSettings splash;
 };
 
 // Reads every key through config for the executable at modulePath; false (its message shown) when
-// "Main Class" is empty or a key of the runtime choice holds a word it does not take. A key that
-// takes fixed words matches them in any letter case; one that holds none of them is reported.
+// none of "Main Class", "Main Jar" and "Main Module" names what to run, or a key of the runtime
+// choice holds a word it does not take. A key that takes fixed words matches them in any letter
+// case; one that holds none of them is reported.
 bool readSettings(SettingsSource& config, const std::string& modulePath, Settings& settings);
 
 // For a message about a key that is empty: the file read, and whether it lacks the file, the

@@ -82,7 +82,7 @@ DWORD WINAPI jvmThreadMain(void* parameter) {
     JvmThread& thread = *static_cast<JvmThread*>(parameter);
     JNIEnv* env = createJavaVm(thread.host, thread.run);
     if (!env) return 1;
-    return invokeMainClass(thread.host.javaVm, env, thread.run.main) ? 0 : 1;
+    return invokeMainClass(thread.host.javaVm, env, thread.run.main, thread.host.mainClass) ? 0 : 1;
 }
 
 }  // namespace

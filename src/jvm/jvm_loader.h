@@ -26,7 +26,8 @@ using GetDefaultJavaVmInitArgsFunction = jint(JNICALL*)(void*);
 struct JvmHost {
     CreateJavaVmFunction createJavaVmEntry = nullptr;
     GetDefaultJavaVmInitArgsFunction getDefaultJavaVmInitArgsEntry = nullptr;
-    JavaVM* javaVm = nullptr;  // written by the JVM thread before main is called
+    JavaVM* javaVm = nullptr;     // written by the JVM thread before main is called
+    jclass mainClass = nullptr;   // global reference to the class whose main runs; written likewise
     ExitListener* exitListener = nullptr;
     std::string libraryPath;  // the loaded JVM library, named by the messages
 

@@ -5,14 +5,35 @@
 #include "app/util/paths.h"
 #include "app/util/text.h"
 #include "config/settings.h"
+#include "jar/manifest.h"
 #include "jvm/class_path.h"
+#include "jvm/main_target.h"
 #include "jvm/vm_parameters.h"
 #include "messages/diagnostic_report.h"
 #include "messages/error_reporter.h"
 
 namespace {
 
+// What sun.java.launcher names.
+const char kLauncherName[] = "lxlauncher";
+
 std::string expanded(const std::string& text) { return text.empty() ? text : expandEnvironment(text); }
+
+void appendEach(std::vector<std::string>& options, const char* prefix, const std::vector<std::string>& entries,
+                const char* suffix) {
+    for (const std::string& entry : entries) options.push_back(prefix + entry + suffix);
+}
+
+// The module path and the main module as the module system's boot properties: the VM sets
+// jdk.module.path from --module-path (it ignores a -D of it) and takes the others as written.
+void appendModuleOptions(const Settings& settings, const MainTarget& target, const std::string& modulePath,
+                         std::vector<std::string>& options) {
+    std::string path = assembleClassPath(settings.modulePath, false, modulePath);
+    if (!path.empty()) options.push_back("--module-path=" + path.substr(0, path.size() - 1));
+    if (target.mainModule.empty()) return;
+    options.push_back("-Djdk.module.main=" + target.mainModule);
+    if (!target.mainClass.empty()) options.push_back("-Djdk.module.main.class=" + target.mainClass);
+}
 
 // Message 209, with what the launcher read: no "Class Path" at all, or entries that match no file.
 void showNoClassPath(const Settings& settings, const std::string& modulePath, const std::vector<std::string>& unmatched) {
@@ -39,12 +60,41 @@ void reportOptions(const JvmRun& run) {
 
 }  // namespace
 
-bool assembleJvmOptions(const Settings& settings, const std::string& modulePath, const std::string& libraryOption,
-                        JvmRun& run) {
+std::vector<std::string> manifestVmOptions(const JarLaunchAttributes& manifest, bool versionKnown,
+                                           const JavaVersion& version) {
+    std::vector<std::string> options;
+    int release = versionKnown ? javaFeatureRelease(version) : 0;
+    if (release >= 9) {
+        appendEach(options, "--add-exports=", manifest.addExports, "=ALL-UNNAMED");
+        appendEach(options, "--add-opens=", manifest.addOpens, "=ALL-UNNAMED");
+    }
+    if (release >= 22 && manifest.enableNativeAccess) options.push_back("--enable-native-access=ALL-UNNAMED");
+    return options;
+}
+
+bool setsSystemProperty(const std::vector<std::string>& options, const char* name) {
+    std::string option = std::string("-D") + name;
+    for (const std::string& given : options)
+        if (startsWith(given, option.c_str()) && (given.size() == option.size() || given[option.size()] == '='))
+            return true;
+    return false;
+}
+
+std::string javaCommandOption(const std::string& command, const std::vector<std::string>& arguments) {
+    std::string option = "-Dsun.java.command=" + command;
+    for (const std::string& argument : arguments) option += " " + argument;
+    return option;
+}
+
+bool assembleJvmOptions(const Settings& settings, const MainTarget& target, const std::string& modulePath,
+                        const std::string& libraryOption, JvmRun& run) {
     std::vector<std::string> unmatched;
     std::string classPath = assembleClassPath(settings.classPath, settings.embeddedJar, modulePath, &unmatched,
                                               reportEnabled());
-    if (classPath.empty()) {
+    // The main jar first, as `java -jar` has it; the VM follows its Class-Path entries.
+    if (!target.jar.path.empty()) classPath = target.jar.path + ";" + classPath;
+    bool modular = !target.mainModule.empty() || !settings.modulePath.empty();
+    if (classPath.empty() && !modular) {
         showNoClassPath(settings, modulePath, unmatched);
         return false;
     }
@@ -53,9 +103,12 @@ bool assembleJvmOptions(const Settings& settings, const std::string& modulePath,
     run.main.classPath = classPath;
     run.vmParameters = trimBlanks(settings.vmParameters);
     if (!libraryOption.empty()) run.options.push_back(libraryOption);
+    if (!classPath.empty()) run.options.push_back(expandEnvironment("-Djava.class.path=" + classPath));
+    appendModuleOptions(settings, target, modulePath, run.options);
+    for (std::string& option : manifestVmOptions(target.jar.manifest, target.runtimeVersionKnown, target.runtimeVersion))
+        run.options.push_back(std::move(option));
     // Percent sizes and -Xss are read before the expansion, the VM gets the expanded options.
     VmParameters parameters = splitVmParameters(settings.vmParameters, machineMemoryFigures);
-    parameters.options.insert(parameters.options.begin(), "-Djava.class.path=" + classPath);
     for (const std::string& option : parameters.options) run.options.push_back(expandEnvironment(option));
     run.threadStackSize = parameters.threadStackSize;
 
@@ -68,6 +121,11 @@ bool assembleJvmOptions(const Settings& settings, const std::string& modulePath,
         for (std::string& word : words)
             if (!word.empty()) run.main.arguments.push_back(std::move(word));
     }
+    // As the JDK's launcher sets them, unless the VM parameters do.
+    if (!setsSystemProperty(run.options, "sun.java.command"))
+        run.options.push_back(javaCommandOption(target.command, run.main.arguments));
+    if (!setsSystemProperty(run.options, "sun.java.launcher"))
+        run.options.push_back(std::string("-Dsun.java.launcher=") + kLauncherName);
     if (reportEnabled()) reportOptions(run);
     return true;
 }

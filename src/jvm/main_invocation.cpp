@@ -40,29 +40,100 @@ std::string printedExceptionLine(JNIEnv* env) {
     return first.empty() ? first : joinText({loadString(IDS_VM_REPORTED), "\n", first});
 }
 
-// Finds the main class and runs main; false when main could not be called.
-bool runMainMethod(JNIEnv* env, const MainInvocation& invocation) {
-    jstring className = newJavaString(env, invocation.mainClass);
+// The main class's message: what the VM reported, and the class path it looked in.
+void showMainClassNotFound(JNIEnv* env, const std::string& name, const std::string& classPath) {
+    std::string explanation = printedExceptionLine(env);
+    if (!classPath.empty()) addLine(explanation, formatResourceString(IDS_CLASS_PATH_IS, classPath.c_str()));
+    std::string text = formatString(loadString(IDS_MAIN_CLASS_NOT_FOUND).c_str(), name.c_str());
+    showError(withExplanation(text, explanation).c_str());
+}
+
+// The main class through the class path; null when it is not found (its message shown).
+jclass findClassPathMainClass(JNIEnv* env, const std::string& name, const std::string& classPath) {
+    jstring className = newJavaString(env, name);
     if (!className) {
-        std::string text = formatString(loadString(IDS_MAIN_CLASS_NOT_LOADED).c_str(), invocation.mainClass.c_str());
+        std::string text = formatString(loadString(IDS_MAIN_CLASS_NOT_LOADED).c_str(), name.c_str());
         showError(withExplanation(text, printedExceptionLine(env)).c_str());
-        return false;
+        return nullptr;
     }
     const char* utf8Name = env->GetStringUTFChars(className, nullptr);
     if (!utf8Name) {
         env->ExceptionDescribe();
-        return false;
+        return nullptr;
     }
     jclass mainClass = env->FindClass(utf8Name);
-    if (!mainClass) {
-        std::string explanation = printedExceptionLine(env);
-        addLine(explanation, formatResourceString(IDS_CLASS_PATH_IS, invocation.classPath.c_str()));
-        std::string text = formatString(loadString(IDS_MAIN_CLASS_NOT_FOUND).c_str(), utf8Name);
-        env->ReleaseStringUTFChars(className, utf8Name);
-        showError(withExplanation(text, explanation).c_str());
-        return false;
-    }
+    std::string found = utf8Name;
     env->ReleaseStringUTFChars(className, utf8Name);
+    if (!mainClass) showMainClassNotFound(env, found, classPath);
+    return mainClass;
+}
+
+// object.name(argument) of the method with that signature (an argument it does not take is left
+// unread); null when any step fails.
+jobject callObjectMethod(JNIEnv* env, jobject object, const char* name, const char* signature,
+                         jobject argument = nullptr) {
+    jmethodID method = object ? env->GetMethodID(env->GetObjectClass(object), name, signature) : nullptr;
+    return method ? env->CallObjectMethod(object, method, argument) : nullptr;
+}
+
+// The value of an Optional, null when it is empty.
+jobject optionalValue(JNIEnv* env, jobject optional) {
+    return callObjectMethod(env, optional, "orElse", "(Ljava/lang/Object;)Ljava/lang/Object;");
+}
+
+// A static method of className returning an object; null when any step fails.
+jobject callStaticObjectMethod(JNIEnv* env, const char* className, const char* name, const char* signature,
+                               jobject first = nullptr, jobject second = nullptr) {
+    jclass type = env->FindClass(className);
+    jmethodID method = type ? env->GetStaticMethodID(type, name, signature) : nullptr;
+    return method ? env->CallStaticObjectMethod(type, method, first, second) : nullptr;
+}
+
+// The main class in the main module of the boot layer, as the JDK's launcher finds it: the class
+// named, or the one the module's descriptor names. Null when it is not found (its message shown).
+jclass findModuleMainClass(JNIEnv* env, const MainInvocation& invocation) {
+    jstring moduleName = newJavaString(env, invocation.mainModule);
+    jobject layer =
+        moduleName ? callStaticObjectMethod(env, "java/lang/ModuleLayer", "boot", "()Ljava/lang/ModuleLayer;") : nullptr;
+    jobject module = optionalValue(
+        env, callObjectMethod(env, layer, "findModule", "(Ljava/lang/String;)Ljava/util/Optional;", moduleName));
+    jobject className = nullptr;
+    if (module && invocation.mainClass.empty()) {
+        jobject descriptor = callObjectMethod(env, module, "getDescriptor", "()Ljava/lang/module/ModuleDescriptor;");
+        className = optionalValue(env, callObjectMethod(env, descriptor, "mainClass", "()Ljava/util/Optional;"));
+        if (!className && !env->ExceptionCheck()) {
+            showErrorFormatted(loadString(IDS_MODULE_NO_MAIN_CLASS).c_str(), invocation.mainModule.c_str(),
+                               invocation.mainModule.c_str());
+            return nullptr;
+        }
+    } else if (module) {
+        className = newJavaString(env, invocation.mainClass);
+    }
+    jobject mainClass = className ? callStaticObjectMethod(env, "java/lang/Class", "forName",
+                                                           "(Ljava/lang/Module;Ljava/lang/String;)Ljava/lang/Class;",
+                                                           module, className)
+                                  : nullptr;
+    // The JDK's launcher names the class it found so.
+    if (mainClass && invocation.mainClass.empty())
+        callStaticObjectMethod(env, "java/lang/System", "setProperty",
+                               "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;",
+                               newJavaString(env, "jdk.module.main.class"), className);
+    if (!mainClass || env->ExceptionCheck()) {
+        std::string name = invocation.mainModule + (invocation.mainClass.empty() ? "" : "/" + invocation.mainClass);
+        showMainClassNotFound(env, name, invocation.classPath);
+        return nullptr;
+    }
+    return static_cast<jclass>(mainClass);
+}
+
+// Finds the main class and runs main; false when main could not be called.
+bool runMainMethod(JNIEnv* env, const MainInvocation& invocation, jclass& globalClass) {
+    jclass mainClass = invocation.mainModule.empty()
+                           ? findClassPathMainClass(env, invocation.mainClass, invocation.classPath)
+                           : findModuleMainClass(env, invocation);
+    if (!mainClass) return false;
+    // Workers forwarding later starts call into it once main is about to run.
+    globalClass = static_cast<jclass>(env->NewGlobalRef(mainClass));
 
     jmethodID mainMethod = env->GetStaticMethodID(mainClass, "main", "([Ljava/lang/String;)V");
     if (!mainMethod) {
@@ -96,8 +167,8 @@ bool runMainMethod(JNIEnv* env, const MainInvocation& invocation) {
 
 }  // namespace
 
-bool invokeMainClass(JavaVM* vm, JNIEnv* env, const MainInvocation& invocation) {
-    bool called = runMainMethod(env, invocation);
+bool invokeMainClass(JavaVM* vm, JNIEnv* env, const MainInvocation& invocation, jclass& mainClass) {
+    bool called = runMainMethod(env, invocation, mainClass);
     // IBM runtimes: the thread stays in the VM; the process ends when the VM ends it.
     if (called && invocation.staysInVm) {
         for (;;) Sleep(INFINITE);

@@ -62,6 +62,19 @@ enum StringId : UINT {
     IDS_STACK_OVERFLOW = 271,
     IDS_VM_EXIT_CODE = 272,
     IDS_SYSTEM_PATH_LENGTH = 273,
+    // The main jar, modules.
+    IDS_MAIN_JAR_NOT_OPENED = 300,
+    IDS_MAIN_JAR_UNREADABLE = 301,
+    IDS_JAR_NOT_ZIP = 302,
+    IDS_JAR_DAMAGED = 303,
+    IDS_JAR_UNSUPPORTED = 304,
+    IDS_JAR_TOO_LARGE = 305,
+    IDS_JAR_READ_FAILED = 306,
+    IDS_JAR_BAD_MANIFEST_LINE = 307,
+    IDS_JAR_NO_MANIFEST = 308,
+    IDS_JAR_NO_MAIN_CLASS = 309,
+    IDS_MODULES_NEED_JAVA_9 = 310,
+    IDS_MODULE_NO_MAIN_CLASS = 311,
 };
 
 // The text of a string-table entry in the thread's ANSI code page; empty when missing.

@@ -14,6 +14,7 @@
 #include "runtime/modern_runtimes.h"
 #include "runtime/pair_launcher.h"
 #include "runtime/registry_view.h"
+#include "runtime/release_file.h"
 
 namespace {
 
@@ -222,4 +223,11 @@ bool resolveRuntime(const RuntimeSearch& search, const RuntimeResolutionSteps& s
     choice.runPairProduct = checkPairArchitecture(search.pairProduct, library);
     choice.pickedFolder = folder;
     return true;
+}
+
+bool chosenRuntimeVersion(const RuntimeChoice& choice, JavaVersion& version) {
+    // C:\jre\bin\client\jvm.dll -> C:\jre\ (a JDK 8's jre\ folder has none: its key names it).
+    ReleaseInfo release = readReleaseFile(folderOf(stripPathComponents(choice.jvmLibraryPath, 2)));
+    version = release.versioned ? release.version : choice.selectedJavaVersion;
+    return release.versioned || choice.selectedJavaVersion != JavaVersion();
 }

@@ -58,6 +58,11 @@ struct RuntimeResolutionSteps {
 // Fills choice; false when the user gave up.
 bool resolveRuntime(const RuntimeSearch& search, const RuntimeResolutionSteps& steps, RuntimeChoice& choice);
 
+// The chosen runtime's version: JAVA_VERSION of the release file in its home (the folder above the
+// "bin" folder of its JVM library), else the version its registry key named; false when neither
+// tells (runtimes before Java 9 may have no release file; every later one has).
+bool chosenRuntimeVersion(const RuntimeChoice& choice, JavaVersion& version);
+
 // Candidates of the registry families the policy admits, in search order, then those of the modern
 // sources; otherArchitecture collects the runtimes only a paired program can host.
 std::vector<JreCandidate> searchRegistry(const JvmSelectionPolicy& policy, bool otherArchitecture);

@@ -5,9 +5,8 @@
 #include "single_instance/channel_pipe.h"
 #include "single_instance/request_queue.h"
 
-bool callSecondaryMain(JNIEnv* env, const std::string& mainClass, const std::vector<std::string>& arguments,
+bool callSecondaryMain(JNIEnv* env, jclass type, const std::vector<std::string>& arguments,
                        void (*answer)(void* context, jint result), void* context) {
-    jclass type = env->FindClass(mainClass.c_str());
     if (!type) return false;
     jmethodID method = env->GetStaticMethodID(type, "secondaryMain", "([Ljava/lang/String;)V");
     if (env->ExceptionCheck()) env->ExceptionClear();
@@ -46,7 +45,7 @@ void serveRequest(ForwardRequest& request, const SecondaryMainTarget& target, HA
         answerRequest(request, kRequestRefused);
         return;
     }
-    if (!callSecondaryMain(env, target.mainClass, request.arguments, answerFromJava, &request))
+    if (!callSecondaryMain(env, target.vm->mainClass, request.arguments, answerFromJava, &request))
         answerRequest(request, kRequestRefused);
     if (env->ExceptionCheck()) env->ExceptionDescribe();
     // IBM runtimes keep the thread attached, as they do the main thread.

@@ -172,7 +172,7 @@ static char *translate_path_option(const char *option, size_t prefix_len)
 }
 
 static const char *const path_options[] = {
-    "-Djava.class.path=", "-Djava.library.path=", "-Xbootclasspath/a:",
+    "-Djava.class.path=", "-Djava.library.path=", "-Xbootclasspath/a:", "--module-path=",
 };
 
 static size_t path_option_prefix(const char *option)

@@ -159,9 +159,10 @@ TEST_F(JvmHosting, OptionsArriveInOrderWithTheHooksLast) {
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(stubjvm::values(outcome.log, "option"),
               (std::vector<std::string>{"vfprintf", "-Djava.class.path=" + fixture.path("app.jar;"), "-Dname=a b",
-                                        "-Xmx64m", "-Dq=x y", "abort", "exit"}));
+                                        "-Xmx64m", "-Dq=x y", "-Dsun.java.command=app.Main",
+                                        "-Dsun.java.launcher=lxlauncher", "abort", "exit"}));
     EXPECT_EQ(stubjvm::values(outcome.log, "extra"), (std::vector<std::string>{"vfprintf", "abort", "exit"}));
-    EXPECT_TRUE(stubjvm::contains(outcome.log, "JNI_CreateJavaVM version=0x10002 nOptions=7 ignoreUnrecognized=0"));
+    EXPECT_TRUE(stubjvm::contains(outcome.log, "JNI_CreateJavaVM version=0x10002 nOptions=9 ignoreUnrecognized=0"));
 }
 
 TEST_F(JvmHosting, ClassPathIsBuiltFromTheEntries) {
@@ -260,7 +261,8 @@ TEST_F(JvmHosting, PercentMemoryOptionsBecomeKilobytes) {
               (std::vector<std::string>{"vfprintf", "-Djava.class.path=" + fixture.path("app.jar;"),
                                         "-Xmx" + std::to_string(kb / 2) + "K",
                                         "-Xms" + std::to_string(clamp(kb / 10, 524288, 0)) + "K", "-Xmx921600K",
-                                        "-Xmx" + std::to_string(clamp(kb / 2, 262144, 1048576)) + "K", "abort",
+                                        "-Xmx" + std::to_string(clamp(kb / 2, 262144, 1048576)) + "K",
+                                        "-Dsun.java.command=app.Main", "-Dsun.java.launcher=lxlauncher", "abort",
                                         "exit"}));
 }
 
@@ -316,7 +318,7 @@ TEST_F(JvmHosting, EnvironmentNamesTheRuntimeAndLibraryPathComesFirst) {
               (std::vector<std::string>{"LX_JVM_PATH=" + home + "\\bin\\client\\jvm.dll", "LX_JVM_HOME=" + home,
                                         "Path=C:\\expanded\\x;C:\\windows;" + home + "\\bin"}));
     std::vector<std::string> options = stubjvm::values(outcome.log, "option");
-    ASSERT_EQ(options.size(), 5u);
+    ASSERT_EQ(options.size(), 7u);
     EXPECT_EQ(options[1], "-Djava.library.path=C:\\natives;" + fixture.dir() + ";.;C:\\windows;" + home + "\\lib");
     EXPECT_EQ(options[2].rfind("-Djava.class.path=", 0), 0u);
 }
@@ -350,7 +352,8 @@ TEST_F(JvmHosting, DoubleByteNamesAndValuesReachTheVmWhole) {
               (std::vector<std::string>{"vfprintf", "-Djava.library.path=" + library + ";" + fixture.dir() + ";.;" + path + ";" +
                                             home + "\\lib",
                                         "-Djava.class.path=" + fixture.dir() + jar + ";", uia::ansi(u8"-Dn=日本語テスト"),
-                                        "abort", "exit"}));
+                                        "-Dsun.java.command=app.Main " + uia::ansi(u8"表 ソ 日本語"),
+                                        "-Dsun.java.launcher=lxlauncher", "abort", "exit"}));
 }
 
 TEST_F(JvmHosting, OverrideWorkingDirMovesToTheLauncherFolder) {

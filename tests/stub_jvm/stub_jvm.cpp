@@ -621,6 +621,11 @@ void JNICALL ReleaseStringUTFChars(JNIEnv*, jstring, const char* chars) { free(c
 
 void JNICALL DeleteLocalRef(JNIEnv*, jobject reference) { deref(reference, "DeleteLocalRef"); }
 
+// Objects live as long as the process: a global reference is the object itself.
+jobject JNICALL NewGlobalRef(JNIEnv*, jobject reference) {
+    return deref(reference, "NewGlobalRef") ? reference : nullptr;
+}
+
 jvalue call(JNIEnv* env, jobject target, jmethodID id, jvalue argument, const char* where) {
     Object* object = deref(target, where);
     if (!object) {
@@ -768,7 +773,7 @@ void fillTables() {
     LX_SET(FindClass) LX_SET(GetMethodID) LX_SET(GetStaticMethodID) LX_SET(GetObjectClass)
     LX_SET(NewObject) LX_SET(NewObjectV) LX_SET(NewObjectA) LX_SET(NewObjectArray) LX_SET(SetObjectArrayElement)
     LX_SET(NewCharArray) LX_SET(SetCharArrayRegion) LX_SET(GetStringUTFChars) LX_SET(ReleaseStringUTFChars)
-    LX_SET(DeleteLocalRef) LX_SET(CallStaticVoidMethod) LX_SET(CallStaticVoidMethodV) LX_SET(CallStaticVoidMethodA)
+    LX_SET(DeleteLocalRef) LX_SET(NewGlobalRef) LX_SET(CallStaticVoidMethod) LX_SET(CallStaticVoidMethodV) LX_SET(CallStaticVoidMethodA)
     LX_SET(CallStaticIntMethod) LX_SET(CallStaticIntMethodV) LX_SET(CallStaticIntMethodA)
     LX_SET(CallObjectMethod) LX_SET(CallObjectMethodV) LX_SET(CallObjectMethodA)
     LX_SET(CallVoidMethod) LX_SET(CallVoidMethodV) LX_SET(CallVoidMethodA)

@@ -83,6 +83,15 @@ bool equalsAnyCase(const std::string& value, const char* expected) {
     return lstrcmpiA(value.c_str(), expected) == 0;
 }
 
+bool sameAsciiAnyCase(const char* a, const char* b, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+        char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
+        if (x != y) return false;
+    }
+    return true;
+}
+
 std::vector<std::string> splitList(const std::string& text, const std::string& separator) {
     std::vector<std::string> list;
     if (text.empty()) return list;

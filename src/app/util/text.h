@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <initializer_list>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,13 @@ std::string unquoted(const std::string& text, const char* quotes = "\"");
 // Whole-text comparisons of setting values: case-sensitive, and letters in any case.
 bool equalsExact(const std::string& value, const char* expected);
 bool equalsAnyCase(const std::string& value, const char* expected);
+
+// The length bytes at a and b are alike: ASCII letters in any case, every other byte as it is (names
+// in file formats, which follow no locale).
+bool sameAsciiAnyCase(const char* a, const char* b, size_t length);
+inline bool equalsAsciiAnyCase(const std::string& text, const char* expected) {
+    return text.size() == strlen(expected) && sameAsciiAnyCase(text.data(), expected, text.size());
+}
 
 // Splits text at each separator; a trailing separator adds no empty element.
 std::vector<std::string> splitList(const std::string& text, const std::string& separator);
