@@ -60,15 +60,11 @@
     X(LoadStringA, "@16") \
     X(MapWindowPoints, "@16") \
     X(MessageBoxA, "@16") \
-    X(MsgWaitForMultipleObjects, "@20") \
-    X(MsgWaitForMultipleObjectsEx, "@20") \
     X(OffsetRect, "@12") \
-    X(PeekMessageA, "@20") \
     X(PostThreadMessageA, "@16") \
     X(PtInRect, "@12") \
     X(RedrawWindow, "@16") \
     X(RegisterClassExA, "@4") \
-    X(RegisterWindowMessageA, "@4") \
     X(ReleaseCapture, "@0") \
     X(ReleaseDC, "@8") \
     X(RemovePropA, "@8") \
