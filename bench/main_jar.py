@@ -4,12 +4,13 @@ stand-in runtime, for the same launcher with the jar on the class path, and with
 it (its central directory found, its manifest inflated and parsed; "Main Class" names the class in
 both, so that any jar serves).
 
-    python3 bench/main_jar.py [BUILD_DIR] [--runs N] [--jar JAR]...
+    python3 bench/main_jar.py [BUILD_DIR] [--runs N] [--jar JAR]... [--timeout SECONDS]
 
 Each --jar (default: Debian's rhino.jar, a deflated manifest) is measured as a case of its own; the
 runs are interleaved with the "Main Class" case in one Wine prefix, without a display, with the
 pause between runs of bench/launcher_overhead.py. A jar whose manifest has Add-Opens gets a runtime
-release file, so that the release file read is in the figure too."""
+release file, so that the release file read is in the figure too. A run that fails or outlasts
+--timeout seconds ends the benchmark."""
 import argparse
 import os
 import shutil
@@ -18,7 +19,7 @@ import subprocess
 import sys
 import time
 
-from wine_timing import last_startup, require
+from wine_timing import last_startup, require, run_to_end
 
 RELEASE = 'JAVA_VERSION="17.0.2"\n'
 
@@ -47,6 +48,7 @@ def main():
     parser.add_argument("--runs", type=int, default=41)
     parser.add_argument("--jar", action="append", help="a jar read as \"Main Jar\" (repeatable)")
     parser.add_argument("--pause", type=float, default=0.3, help="seconds between runs")
+    parser.add_argument("--timeout", type=float, default=60, help="seconds a single run may take")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     wine = os.path.join(build, "tests", "wine-run.sh")
@@ -62,15 +64,13 @@ def main():
         # "Main Class" as well, so that any jar serves (the manifest is read all the same).
         cases.append(case(work, f"jar{index}", launcher, stub, "Main Jar=app.jar\r\nMain Class=app.Main\r\n", jar))
 
-    subprocess.run([wine, "--setup"], check=True)
+    subprocess.run([wine, "--setup"], check=True, timeout=300)
     env = dict(os.environ, LX_NO_DISPLAY="1")
-    quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     times = {name: [] for name, _, _, _ in cases}
     for round_index in range(args.runs + 1):
         for name, exe, cwd, log in cases:
             time.sleep(args.pause)
-            if subprocess.run([wine, exe], cwd=cwd, env=env, **quiet).returncode != 0:
-                sys.exit(f"{name} failed")
+            run_to_end([wine, exe], args.timeout, cwd=cwd, env=env)
             if round_index > 0:  # the first round warms the prefix and the file cache
                 times[name].append(last_startup(log))
     print(f"{args.runs} interleaved runs of each, ms from process creation to JNI_CreateJavaVM, no display")

@@ -22,7 +22,9 @@ namespace {
 // What the report says of the single-instance set-up.
 const char* singleInstanceDecision(bool wanted, const SingleInstanceChannel& channel) {
     if (!wanted) return "single instance: off";
-    if (!channel.singleInstance) return "single instance: on, but another user holds the channel: this start runs alone";
+    if (!channel.singleInstance)
+        return "single instance: on, but the channel cannot be used (another user holds it, or the running instance "
+               "gave it up): this start runs alone";
     return channel.isFirstInstance ? "single instance: first instance (the channel is set up)"
                                    : "single instance: a second start, it hands its arguments to the running one";
 }

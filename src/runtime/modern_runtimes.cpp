@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <string>
-#include <unordered_set>
 
 #include "app/util/environment.h"
 #include "app/util/owned_resource.h"
@@ -65,10 +64,9 @@ struct ModernSearch {
     const JvmSelectionPolicy& policy;
     bool otherArchitecture;
     std::vector<JreCandidate>& list;
-    // Folders as the file system compares them (pathKey): each looked up once, however many
-    // sources name it.
-    std::unordered_set<std::string> seen;   // folders already looked at
-    std::unordered_set<std::string> homes;  // of the candidates in list
+    // Each folder is looked up once, however many sources name it.
+    PathSet seen;   // folders already looked at
+    PathSet homes;  // of the candidates in list
     unsigned keysLeft = 0;                  // that the walk of the current root may still read
 };
 
@@ -116,7 +114,7 @@ Refusal considerFolder(ModernSearch& search, const std::string& folder, const Or
     candidate.home = home.empty() ? folder : home;
     candidate.versioned = false;  // until a release file or the key tells
     if (home.empty()) return Refusal::RelativeHome;
-    if (!search.seen.insert(pathKey(home)).second) return Refusal::AlreadyFound;
+    if (!search.seen.insert(home)) return Refusal::AlreadyFound;
 
     const JvmSelectionPolicy& policy = search.policy;
     ReleaseInfo release = readReleaseFile(home);
@@ -138,7 +136,7 @@ Refusal considerFolder(ModernSearch& search, const std::string& folder, const Or
     if (library.empty()) return Refusal::NoJvmLibrary;
     if (origin.testMachine && isForeignJvmLibrary(library) != search.otherArchitecture)
         return Refusal::OtherArchitecture;
-    if (!search.homes.insert(pathKey(candidate.home)).second) return Refusal::AlreadyFound;
+    if (!search.homes.insert(candidate.home)) return Refusal::AlreadyFound;
     return Refusal::None;
 }
 
@@ -259,7 +257,7 @@ void searchPath(ModernSearch& search, const Origin& origin) {
 
 void searchModernRuntimes(const JvmSelectionPolicy& policy, bool otherArchitecture, std::vector<JreCandidate>& list) {
     ModernSearch search{policy, otherArchitecture, list, {}, {}, 0};
-    for (const JreCandidate& found : list) search.homes.insert(pathKey(found.home));
+    for (const JreCandidate& found : list) search.homes.insert(found.home);
     REGSAM access = runtimeRegistryAccess(otherArchitecture);
     for (const Hive& hive : kHives) {
         for (const char* root : kModernRoots) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct JvmHost;
+struct ForwardRequest;
 
 // What the workers of a first instance call into.
 struct SecondaryMainTarget {
@@ -20,6 +21,6 @@ struct SecondaryMainTarget {
 bool callSecondaryMain(JNIEnv* env, jclass mainClass, const std::vector<std::string>& arguments,
                        void (*answer)(void* context, jint result), void* context);
 
-// Worker thread body (argument: a ForwardRequest made with new): waits until main is about to run,
-// enters the VM, calls secondaryMain and answers the second instance.
-DWORD WINAPI handleRequest(void* request);
+// On a worker thread: waits until main is about to run (startEvent), enters target's VM, calls
+// secondaryMain and answers the second instance. Refused when closing comes first.
+void serveRequest(ForwardRequest& request, const SecondaryMainTarget& target, HANDLE startEvent, HANDLE closing);

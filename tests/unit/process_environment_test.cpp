@@ -53,6 +53,17 @@ TEST(EntryExists, AnswersAsTheFolderSearch) {
     }
 }
 
+// A folder is in the set once, whatever the case of its letters, however many folders follow it.
+TEST(PathSet, HoldsEachFolderOnceInAnyLetterCase) {
+    PathSet set;
+    EXPECT_TRUE(set.insert("C:\\Java\\jdk17\\"));
+    EXPECT_FALSE(set.insert("c:\\JAVA\\Jdk17\\"));
+    EXPECT_TRUE(set.insert("C:\\Java\\jdk17\\jre\\"));
+    for (int i = 0; i < 1000; ++i) EXPECT_TRUE(set.insert("C:\\Java\\jdk" + std::to_string(i) + "a\\")) << i;
+    for (int i = 0; i < 1000; ++i) EXPECT_FALSE(set.insert("C:\\JAVA\\JDK" + std::to_string(i) + "A\\")) << i;
+    EXPECT_FALSE(set.insert("C:\\Java\\JDK17\\"));
+}
+
 TEST(JavaLibraryPathText, PutsTheConfiguredPathFirstAndTheRuntimeLibLast) {
     EXPECT_EQ(javaLibraryPathText("C:\\natives", "C:\\App\\", kLibrary), "C:\\natives;C:\\App\\;.;%Path%;C:\\Java\\jre\\lib");
     EXPECT_EQ(javaLibraryPathText("C:\\natives;", "C:\\App\\", kLibrary), "C:\\natives;C:\\App\\;.;%Path%;C:\\Java\\jre\\lib");

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "app/util/owned_resource.h"
 #include "app/util/text.h"
 
@@ -59,6 +61,43 @@ std::string pathKey(const std::string& path) {
     // In place: the case mappings allow it.
     if (length > 0) LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, wide.chars.get(), length, wide.chars.get(), length);
     return std::string(reinterpret_cast<const char*>(wide.c_str()), wide.length * sizeof(wchar_t));
+}
+
+namespace {
+
+// FNV-1a over the key's bytes.
+size_t hashOf(const std::string& key) {
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : key) hash = (hash ^ c) * 16777619u;
+    return hash;
+}
+
+}  // namespace
+
+void PathSet::place(std::string key) {
+    size_t mask = slots_.size() - 1;
+    size_t i = hashOf(key) & mask;
+    while (!slots_[i].empty()) i = (i + 1) & mask;
+    slots_[i] = std::move(key);
+}
+
+bool PathSet::insert(const std::string& path) {
+    std::string key = pathKey(path);  // never empty for a path that is not
+    if (!slots_.empty()) {
+        size_t mask = slots_.size() - 1;
+        for (size_t i = hashOf(key) & mask; !slots_[i].empty(); i = (i + 1) & mask)
+            if (slots_[i] == key) return false;
+    }
+    // At most half the slots in use, so that a look-up ends at a free one soon.
+    if (2 * (used_ + 1) > slots_.size()) {
+        std::vector<std::string> old(slots_.empty() ? 16 : 2 * slots_.size());
+        old.swap(slots_);
+        for (std::string& kept : old)
+            if (!kept.empty()) place(std::move(kept));
+    }
+    place(std::move(key));
+    ++used_;
+    return true;
 }
 
 bool isAbsolutePath(const std::string& path) {

@@ -1,6 +1,7 @@
 // Path helpers: every cut and search of a path goes through these (double-byte aware).
 #pragma once
 #include <string>
+#include <vector>
 
 // The folder search (FindFirstFileA) would find an entry (file or folder) at path; a name without
 // wildcards is looked up directly.
@@ -25,6 +26,19 @@ std::string stripPathComponents(const std::string& path, int n);
 // The same key for two spellings of a path that differ only in the case of letters, as the file
 // system compares names (for sets of folders; not a path itself).
 std::string pathKey(const std::string& path);
+
+// Paths as the file system compares them (by pathKey), each looked up in constant time on average:
+// a search that offers thousands of folders stays linear in them.
+class PathSet {
+public:
+    // False when the set holds path already, in any case of its letters.
+    bool insert(const std::string& path);
+
+private:
+    void place(std::string key);
+    std::vector<std::string> slots_;  // open addressing, a power of two of them; empty: free
+    size_t used_ = 0;
+};
 
 // A drive path (second character ':') or a UNC path: not relative to the launcher's folder.
 bool isAbsolutePath(const std::string& path);
