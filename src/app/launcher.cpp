@@ -113,7 +113,7 @@ int Launcher::run() {
     if (ownSplash)
         prepareSplashWindow(splashWindow, settings.splash.image, settings.splash.shadow, settings.splash.picture);
     JvmThread thread;
-    startJvm(vm, jvm, thread);
+    startJvm(vm, jvm, thread, ownSplash);
     if (ownSplash) startSplashWindow(splashWindow);
     if (waitForJvm(thread) == 0) return 0;
     closeNativeSplash(nativeSplash);

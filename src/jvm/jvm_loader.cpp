@@ -78,16 +78,9 @@ DWORD runJvmThread(JvmThread& thread) {
     return invokeMainClass(thread.host->javaVm, env, thread.run->main, thread.host->mainClass) ? 0 : 1;
 }
 
-// What the JVM thread is given: its work, and the event it sets once it runs.
-struct JvmThreadStart {
-    JvmThread& thread;
-    HANDLE running;
-};
-
 DWORD WINAPI jvmThreadMain(void* parameter) {
-    auto* start = static_cast<JvmThreadStart*>(parameter);
-    JvmThread& thread = start->thread;
-    SetEvent(start->running);  // start is the starter's, gone once it has seen this
+    JvmThread& thread = *static_cast<JvmThread*>(parameter);
+    if (thread.running) SetEvent(thread.running);
     return runJvmThread(thread);
 }
 
@@ -130,18 +123,19 @@ DWORD defaultThreadStackSize(const JvmHost& host) {
     return args.javaStackSize > 0 ? static_cast<DWORD>(args.javaStackSize) : 0;
 }
 
-void startJvm(JvmHost& host, const JvmRun& run, JvmThread& jvm) {
+void startJvm(JvmHost& host, const JvmRun& run, JvmThread& jvm, bool awaitStart) {
     jvm.host = &host;
     jvm.run = &run;
     DWORD stackSize = run.threadStackSize ? run.threadStackSize : defaultThreadStackSize(host);
-    UniqueHandle running(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-    if (!running) return;
-    JvmThreadStart start{jvm, running.get()};
+    UniqueHandle running(awaitStart ? CreateEventA(nullptr, TRUE, FALSE, nullptr) : nullptr);
+    jvm.running = running.get();
     // The size is the thread's reservation, as -Xss means; 0 takes the executable's default.
     jvm.thread.reset(
-        CreateThread(nullptr, stackSize, jvmThreadMain, &start, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+        CreateThread(nullptr, stackSize, jvmThreadMain, &jvm, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    if (!running) return;
     HANDLE either[] = {running.get(), jvm.thread.get()};
     if (jvm.thread) WaitForMultipleObjects(2, either, FALSE, INFINITE);
+    jvm.running = nullptr;  // the thread read it before it set it, or ended, or was never made
 }
 
 DWORD waitForJvm(JvmThread& jvm) {

@@ -76,15 +76,16 @@ struct JvmThread {
     JvmHost* host = nullptr;
     const JvmRun* run = nullptr;
     UniqueHandle thread;  // none when no thread could be made: waitForJvm runs it itself
+    HANDLE running = nullptr;  // set by the thread as it begins, while its starter waits for that
 };
 
 // Loads the library at path and resolves both entry points; shows 222 or 202/212 on failure, with
 // the system's text for the error.
 bool loadJvmLibrary(const std::string& path, JvmHost& host);
-// Starts the JVM thread for run, with the stack size run asks for, and returns once the thread
-// runs: its start-up needs the loader, which a library loading on another thread afterwards would
-// hold for as long as its own start-up takes.
-void startJvm(JvmHost& host, const JvmRun& run, JvmThread& jvm);
+// Starts the JVM thread for run, with the stack size run asks for; with awaitStart it returns only
+// once the thread runs: its start-up needs the loader, which a library that another thread loads
+// afterwards would hold for as long as that library's own start-up takes.
+void startJvm(JvmHost& host, const JvmRun& run, JvmThread& jvm, bool awaitStart);
 // Waits for the end of the JVM thread; 0 when main ran.
 DWORD waitForJvm(JvmThread& jvm);
 // The library's default Java thread stack size; 0 when it names none.
