@@ -76,7 +76,9 @@ DWORD WINAPI showCrash(void*) {
 // no handler took, so the VM's own handling is never in its way; a VM that put a filter of its own in
 // place and passes an exception on to this one later has it passed on in turn.
 LONG WINAPI creationCrashFilter(EXCEPTION_POINTERS* info) {
-    if (!creating.load()) return previousFilter ? previousFilter(info) : EXCEPTION_CONTINUE_SEARCH;
+    // The splash's thread comes up beside the VM's creation: a crash of its own is no VM's.
+    if (!creating.load() || isMessageOwnerThread())
+        return previousFilter ? previousFilter(info) : EXCEPTION_CONTINUE_SEARCH;
     if (told.exchange(true)) return EXCEPTION_EXECUTE_HANDLER;
     crash.code = info->ExceptionRecord->ExceptionCode;
     crash.address = reinterpret_cast<ULONG_PTR>(info->ExceptionRecord->ExceptionAddress);

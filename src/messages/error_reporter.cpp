@@ -11,6 +11,7 @@ namespace {
 std::atomic<HWND> ownerWindow{nullptr};
 // Set (manual reset) once the owner is known; none while no splash window was expected.
 std::atomic<HANDLE> ownerKnown{nullptr};
+std::atomic<DWORD> ownerThread{0};
 
 // RT_STRING blocks hold 16 length-prefixed UTF-16 entries each; null when the entry is missing.
 const WCHAR* findStringEntry(HMODULE module, UINT id) {
@@ -83,6 +84,10 @@ HWND messageOwner() {
     if (HANDLE known = ownerKnown.load()) WaitForSingleObject(known, INFINITE);
     return ownerWindow.load();
 }
+
+void setMessageOwnerThread(DWORD threadId) { ownerThread.store(threadId); }
+
+bool isMessageOwnerThread() { return ownerThread.load() == GetCurrentThreadId(); }
 
 void expectMessageOwner() {
     // One event for the process, left to its end: a message may be shown until then.

@@ -95,6 +95,11 @@ HWND messageOwner();
 // A splash window is coming: from now on message boxes wait for its thread to set the owner. Called
 // before any thread that may show a message box is started beside the splash.
 void expectMessageOwner();
+// The splash's thread names itself as it begins (and 0 as it ends); isMessageOwnerThread tells it
+// apart from the others (its crash is its own, not the VM's, and a message about it could not wait
+// for it).
+void setMessageOwnerThread(DWORD threadId);
+bool isMessageOwnerThread();
 
 // text and caption may be string ids (MAKEINTRESOURCEA); a null caption gives the system's.
 int showMessage(HWND owner, const char* text, const char* caption, UINT type);

@@ -67,7 +67,7 @@ struct ModernSearch {
     // Each folder is looked up once, however many sources name it.
     PathSet seen;   // folders already looked at
     PathSet homes;  // of the candidates in list
-    unsigned keysLeft = 0;                  // that the walk of the current root may still read
+    unsigned keysLeft = 0;  // that the walk of the current root may still read
 };
 
 // The full path of an absolute folder, ending in a backslash; empty for a relative one or when none

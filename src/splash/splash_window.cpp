@@ -109,6 +109,7 @@ HWND createSplashWindow(SplashScreenWindow& window, const std::string& fileName,
 
 DWORD WINAPI splashThreadMain(void* parameter) {
     SplashWindow& splash = *static_cast<SplashWindow*>(parameter);
+    setMessageOwnerThread(GetCurrentThreadId());
     // The window system comes up here, beside the VM's creation. Nothing else brings it up
     // meanwhile: message boxes wait for the owner set below.
     loadSystemLibraries(kSplashLibraries);
@@ -125,6 +126,7 @@ DWORD WINAPI splashThreadMain(void* parameter) {
     }
     // Message boxes after this must not name a destroyed owner: Windows would not show them.
     setMessageOwner(nullptr);
+    setMessageOwnerThread(0);
     if (window) DestroyWindow(window);
     return 0;
 }
