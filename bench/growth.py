@@ -6,7 +6,8 @@ is linear, one near 100 quadratic, one near 1 a bound that holds.
 
 A small Windows driver, compiled here against the build's lxcore, times in the build tree's Wine
 prefix (medians of N runs, performance counter):
-- the split of "Virtual Machine Parameters" with 10,000 and 100,000 options;
+- the split of "Virtual Machine Parameters" with 10,000 and 100,000 options (one quoted group
+  first, then plain options);
 - the registry search (searchRegistry, defaults) with n and 10n version keys under one vendor's
   root, each naming a home of its own: 20 / 200 (below the bound of a root) and 400 / 4,000;
 - the same with 1,000 / 10,000 leaf keys at depth 5 below one root.

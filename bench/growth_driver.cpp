@@ -45,12 +45,13 @@ void report(const char* what, int n, double small, double large) {
     std::printf("%-46s n=%6d: %9.2f ms   10n: %9.2f ms   ratio 10n/n %5.2f\n", what, n, small, large, large / small);
 }
 
-// n options, every tenth one with a quoted group, as one "Virtual Machine Parameters" text.
+// n options as one "Virtual Machine Parameters" text: a quoted group first, then none (a quote
+// searched for at each option would be looked for to the end of the text).
 std::string parameterText(int n) {
-    std::string text;
-    for (int i = 0; i < n; ++i) {
+    std::string text = "-Dlx.q=\"a b\"";
+    for (int i = 1; i < n; ++i) {
         char option[48];
-        wsprintfA(option, i % 10 ? "-Dlx.p%d=v%d " : "-Dlx.q%d=\"a b %d\" ", i, i);
+        wsprintfA(option, " -Dlx.p%d=v%d", i, i);
         text += option;
     }
     return text;
