@@ -60,6 +60,7 @@
     X(LoadStringA, "@16") \
     X(MapWindowPoints, "@16") \
     X(MessageBoxA, "@16") \
+    X(MessageBoxW, "@16") \
     X(MsgWaitForMultipleObjects, "@20") \
     X(MsgWaitForMultipleObjectsEx, "@20") \
     X(OffsetRect, "@12") \
@@ -78,6 +79,7 @@
     X(SetCapture, "@4") \
     X(SetCursor, "@4") \
     X(SetDlgItemTextA, "@12") \
+    X(SetDlgItemTextW, "@12") \
     X(SetFocus, "@4") \
     X(SetPropA, "@12") \
     X(SetWindowLongA, "@12") \
@@ -87,6 +89,7 @@
     X(TranslateMessage, "@4") \
     X(UpdateWindow, "@4") \
     X(wvsprintfA, "@12") \
+    X(wvsprintfW, "@12") \
     LX_POINTER_SIZED_ENTRIES(X)
 
 #define LX_GDI32_ENTRIES(X) \
@@ -119,6 +122,7 @@
     X(RegOpenKeyExA, "@20") \
     X(RegQueryInfoKeyA, "@48") \
     X(RegQueryValueExA, "@24") \
+    X(RegQueryValueExW, "@24") \
     X(SetSecurityDescriptorDacl, "@16") \
     X(SetSecurityDescriptorOwner, "@12")
 

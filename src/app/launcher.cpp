@@ -13,13 +13,33 @@
 #include "splash/splash_choice.h"
 #include "ui/jre_not_found_dialog.h"
 
-bool Launcher::initialize() {
-    arguments = readCommandLine();
+namespace {
+
+// The executable's path in the process's code page. Outside UTF-8 mode a folder the code page cannot
+// name is reported: its narrow name is a look-alike, another folder whose files must not be read.
+bool readOwnPath(std::string& path) {
+    WideText wide;
     DWORD error = ERROR_SUCCESS;
-    if (!readModulePath(MAX_PATH, modulePath, error)) {
+    if (!readModulePath(wide, error)) {
         showWindowsError(IDS_MODULE_PATH_FAILED, error);
         return false;
     }
+    if (narrowExactly(wide, path)) return true;
+    size_t folderLength = wide.length;
+    while (folderLength > 0 && wide.chars[folderLength - 1] != L'\\') --folderLength;
+    showCodePageError(IDS_NAME_OUTSIDE_CODE_PAGE, wideCopy(wide.c_str(), folderLength).c_str(),
+                      static_cast<int>(GetACP()));
+    return false;
+}
+
+}  // namespace
+
+bool Launcher::initialize() {
+    if (!readCommandLine(arguments)) {
+        showCodePageError(IDS_COMMAND_LINE_OUTSIDE_CODE_PAGE, static_cast<int>(GetACP()), GetCommandLineW());
+        return false;
+    }
+    if (!readOwnPath(modulePath)) return false;
     std::string configPath;
     if (!configPathFor(modulePath, configPath)) return false;
     // One reader for the whole start: each section of the file is read once.

@@ -50,10 +50,10 @@ bool readSettings(SettingsSource& config, const std::string& modulePath, Setting
 
     settings.classPath = config.getValue(L"Class Path", L"Class Path");
     settings.embeddedJar = equalsAnyCase(config.getValue(kApplicationSection, L"Embedded Jar"), "Yes");
-    settings.vmParameters = config.getValue(kJreSection, L"Virtual Machine Parameters");
+    settings.vmParameters = config.getWords(kJreSection, L"Virtual Machine Parameters");
     settings.outputFile = config.getScalar(kApplicationSection, L"Output File");
     settings.errorFile = config.getScalar(kApplicationSection, L"Error File");
-    settings.commandArguments = config.getValue(kApplicationSection, L"Cmd");
+    settings.commandArguments = config.getWords(kApplicationSection, L"Cmd");
 
     settings.splash.image = config.getOwnValue(kDisplaySection, L"Splash Screen");
     settings.splash.shadow = equalsExact(config.getOwnValue(kDisplaySection, L"Splash Screen Shadow"), "true");

@@ -6,8 +6,9 @@
 #include "app/util/owned_resource.h"
 #include "app/util/paths.h"
 #include "app/util/text.h"
+#include "messages/error_reporter.h"
 
-void expandClassPathEntry(const std::string& launcherFolder, const std::string& entry, std::string& result) {
+bool expandClassPathEntry(const std::string& launcherFolder, const std::string& entry, std::string& result) {
     size_t slash = lastBackslash(entry);
     std::string directory = slash == std::string::npos ? std::string() : entry.substr(0, slash + 1);
     std::string pattern;
@@ -20,28 +21,38 @@ void expandClassPathEntry(const std::string& launcherFolder, const std::string& 
         pattern = launcherFolder + entry;
         prefix = slash != std::string::npos && slash != 0 ? launcherFolder + directory : launcherFolder;
     }
-    WIN32_FIND_DATAA match;
-    UniqueFind search(FindFirstFileA(pattern.c_str(), &match));
-    if (!search) return;
+    WIN32_FIND_DATAW match;
+    UniqueFind search(FindFirstFileW(filePath(pattern).c_str(), &match));
+    if (!search) return true;
+    std::string name;
     do {
-        result += prefix + match.cFileName + ";";
-    } while (FindNextFileA(search.get(), &match));
+        // The VM would be handed a look-alike name: another file, or none.
+        if (!narrowExactly(match.cFileName, lstrlenW(match.cFileName), name)) {
+            WideText folder = widenText(prefix);
+            WideText file = wideJoin(folder.c_str(), folder.length, match.cFileName, lstrlenW(match.cFileName));
+            showCodePageError(IDS_NAME_OUTSIDE_CODE_PAGE, file.c_str(), static_cast<int>(GetACP()));
+            return false;
+        }
+        result += prefix + name + ";";
+    } while (FindNextFileW(search.get(), &match));
+    return true;
 }
 
-std::string assembleClassPath(const std::string& classPathText, bool embeddedJar, const std::string& modulePath) {
+bool assembleClassPath(const std::string& classPathText, bool embeddedJar, const std::string& modulePath,
+                       std::string& result) {
     std::string launcherFolder = folderOf(modulePath);
-    std::string result;
+    result.clear();
     for (const std::string& item : splitList(classPathText, ";")) {
         if (item.empty()) continue;
         std::string entry = expandEnvironment(item);
         if (isAbsolutePath(entry) && entry.find('*') == std::string::npos)
             result += entry + ";";
-        else
-            expandClassPathEntry(launcherFolder, entry, result);
+        else if (!expandClassPathEntry(launcherFolder, entry, result))
+            return false;
     }
     if (embeddedJar) {
         if (!result.empty() && result.back() != ';') result += ';';
         result += modulePath;
     }
-    return result;
+    return true;
 }

@@ -5,6 +5,7 @@
 
 #include "app/util/owned_resource.h"
 #include "app/util/system_libraries.h"
+#include "app/util/text.h"
 #include "jvm/output_redirection.h"
 #include "messages/error_reporter.h"
 
@@ -96,7 +97,7 @@ JvmHost::~JvmHost() {
 
 bool loadJvmLibrary(const std::string& path, JvmHost& host) {
     // Stays loaded for the life of the process: the VM cannot be unloaded.
-    HMODULE library = LoadLibraryA(path.c_str());
+    HMODULE library = LoadLibraryW(widenText(path).c_str());
     if (!library) {
         DWORD error = GetLastError();
         showErrorFormatted(loadString(IDS_JVM_LOAD_FAILED).c_str(), path.c_str(), static_cast<int>(error));

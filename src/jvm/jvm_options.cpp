@@ -15,7 +15,8 @@ std::string expanded(const std::string& text) { return text.empty() ? text : exp
 
 bool assembleJvmOptions(const Settings& settings, const std::string& modulePath, const std::string& libraryOption,
                         JvmRun& run) {
-    std::string classPath = assembleClassPath(settings.classPath, settings.embeddedJar, modulePath);
+    std::string classPath;
+    if (!assembleClassPath(settings.classPath, settings.embeddedJar, modulePath, classPath)) return false;
     if (classPath.empty()) {
         showError(loadString(IDS_NO_CLASS_PATH).c_str());
         return false;

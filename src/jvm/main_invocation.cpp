@@ -36,14 +36,14 @@ bool runMainMethod(JNIEnv* env, const MainInvocation& invocation) {
         env->ExceptionDescribe();
         return false;
     }
+    // The VM's own UTF-8 form is what FindClass takes; the message shows the name as configured.
     jclass mainClass = env->FindClass(utf8Name);
+    env->ReleaseStringUTFChars(className, utf8Name);
     if (!mainClass) {
         env->ExceptionDescribe();
-        showErrorFormatted(loadString(IDS_MAIN_CLASS_NOT_FOUND).c_str(), utf8Name);
-        env->ReleaseStringUTFChars(className, utf8Name);
+        showErrorFormatted(loadString(IDS_MAIN_CLASS_NOT_FOUND).c_str(), invocation.mainClass.c_str());
         return false;
     }
-    env->ReleaseStringUTFChars(className, utf8Name);
 
     jmethodID mainMethod = env->GetStaticMethodID(mainClass, "main", "([Ljava/lang/String;)V");
     if (!mainMethod) {

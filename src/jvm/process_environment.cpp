@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 #include "app/util/environment.h"
 #include "app/util/paths.h"
 #include "app/util/text.h"
@@ -39,19 +41,23 @@ std::string processPathText(const std::string& systemPath, const std::string& jv
 bool setupProcessEnvironment(const std::string& jvmLibraryPath, const std::string& systemPath,
                              const std::string& libraryPath, const std::string& launcherFolder,
                              std::string& libraryOption) {
-    SetEnvironmentVariableA("LX_JVM_PATH", jvmLibraryPath.c_str());
-    SetEnvironmentVariableA("LX_JVM_HOME", stripPathComponents(jvmLibraryPath, 3).c_str());
+    SetEnvironmentVariableW(L"LX_JVM_PATH", widenText(jvmLibraryPath).c_str());
+    SetEnvironmentVariableW(L"LX_JVM_HOME", widenText(stripPathComponents(jvmLibraryPath, 3)).c_str());
     libraryOption.clear();
     if (!libraryPath.empty())
         libraryOption = "-Djava.library.path=" +
                         expandEnvironment(javaLibraryPathText(libraryPath, launcherFolder, jvmLibraryPath));
-    // The system cuts a longer value without a word; the runtime would then miss its own folders.
-    WideText path = widenText(expandEnvironment(processPathText(systemPath, jvmLibraryPath)));
-    if (path.length >= kEnvironmentValueLimit) {
+    // Expanded wide: the inherited Path may name folders that a legacy code page cannot. The system
+    // cuts a longer value without a word; the runtime would then miss its own folders.
+    WideText text = widenText(processPathText(systemPath, jvmLibraryPath));
+    DWORD size = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
+    std::unique_ptr<wchar_t[]> path(new wchar_t[size > 0 ? size : 1]);
+    if (size == 0 || size > kEnvironmentValueLimit ||
+        ExpandEnvironmentStringsW(text.c_str(), path.get(), size) != size) {
         showError(loadString(IDS_PATH_TOO_LONG).c_str());
         return false;
     }
-    SetEnvironmentVariableW(L"Path", path.c_str());
+    SetEnvironmentVariableW(L"Path", path.get());
     return true;
 }
 
@@ -59,5 +65,5 @@ void applyWorkingDirectory(const std::string& launcherFolder) {
     // Without its trailing backslash; a folder at the root of a path has none to take.
     size_t slash = lastBackslash(launcherFolder);
     if (slash == std::string::npos || slash == 0) return;
-    SetCurrentDirectoryA(launcherFolder.substr(0, slash).c_str());
+    SetCurrentDirectoryW(widenText(launcherFolder.substr(0, slash)).c_str());
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/util/environment.h"
@@ -66,10 +67,13 @@ struct ModernSearch {
 // can be formed.
 std::string normalisedFolder(const std::string& folder) {
     if (!isFullPath(folder)) return std::string();
-    char full[MAX_PATH];
-    DWORD length = GetFullPathNameA(folder.c_str(), MAX_PATH, full, nullptr);
-    if (length == 0 || length >= MAX_PATH) return std::string();
-    return withTrailingBackslash(full);
+    WideText wide = widenText(folder);
+    DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::unique_ptr<wchar_t[]> full(new wchar_t[size > 0 ? size : 1]);
+    DWORD length = size > 0 ? GetFullPathNameW(wide.c_str(), size, full.get(), nullptr) : 0;
+    std::string narrow;
+    if (length == 0 || length >= size || !narrowExactly(full.get(), length, narrow)) return std::string();
+    return withTrailingBackslash(narrow);
 }
 
 bool sameFolder(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "messages/error_reporter.h"
+
 namespace {
 
 HANDLE openPrimaryProcess(const SingleInstanceBlock& block) {
@@ -36,7 +38,14 @@ Forwarding acquireRequestLock(const std::string& channel, ChannelSecurity& secur
 Forwarding forwardRequest(const std::vector<std::string>& arguments, SingleInstanceBlock& block, UINT channelMessage,
                           const std::string& channel, ChannelSecurity& security, PendingRequest& pending) {
     char area[kArgumentAreaSize];
-    if (!writeArgumentArea(arguments, area)) return Forwarding::Failed;
+    // Arguments are never cut: a letter outside English takes two to four bytes in UTF-8.
+    if (!writeArgumentArea(arguments, area)) {
+        std::size_t bytes = 1;
+        for (const std::string& argument : arguments) bytes += argument.size() + 1;
+        showErrorFormatted(loadString(IDS_ARGUMENTS_TOO_LONG).c_str(), static_cast<int>(bytes),
+                           static_cast<int>(kArgumentAreaSize));
+        return Forwarding::Failed;
+    }
 
     // The reply is posted to this thread, which needs a message queue before it asks.
     MSG message;

@@ -31,7 +31,7 @@ struct SystemEntries {
     decltype(&CreateStreamOnHGlobal) createStreamOnHGlobal;
     decltype(&OleLoadPicture) oleLoadPicture;
     decltype(&SHBrowseForFolderA) browseForFolder;
-    decltype(&SHGetPathFromIDListA) pathFromIdList;
+    decltype(&SHGetPathFromIDListEx) pathFromIdList;
     decltype(&ShellExecuteA) shellExecute;
 };
 
