@@ -15,8 +15,7 @@ cmake --build "$build" -j"$(nproc)" --target lxlauncher bridge_jvm bridge_java >
 mkdir -p "$out"
 export LX_WINE_DPI=192
 run="$build/tests/wine-run.sh"
-"$run" --setup
-display=":$(head -n1 "$build/tests/wine-state-dpi192/xvfb.display")"
+display=$("$run" --display)
 app=$(mktemp -d)
 trap 'rm -rf "$app"' EXIT
 bridge="$build/tests/bridge_jvm"

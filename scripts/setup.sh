@@ -5,7 +5,7 @@ need=""
 for p in g++-mingw-w64-i686-posix mingw-w64-i686-dev wine wine32:i386 wine64 xvfb googletest \
          cmake make openjdk-17-jdk-headless imagemagick x11-apps \
          openjdk-17-jre-headless:i386 libwine-dev:i386 wine32-tools:i386 gcc-multilib g++-multilib python3 \
-         rhino fonts-dejavu-core openjdk-17-jre:i386 x11-utils locales clang libclang-rt-14-dev \
+         rhino fonts-dejavu-core fonts-wine openjdk-17-jre:i386 x11-utils locales osslsigncode openssl clang libclang-rt-14-dev \
          g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libwine-dev:amd64; do
     dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed' || need="$need $p"
 done

@@ -54,6 +54,23 @@ void centreDialog(HWND dialog) {
     SetWindowPos(dialog, nullptr, position.x, position.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+SIZE fittedSize(SIZE window, const RECT& workArea) {
+    LONG width = workArea.right - workArea.left;
+    LONG height = workArea.bottom - workArea.top;
+    return SIZE{window.cx < width ? window.cx : width, window.cy < height ? window.cy : height};
+}
+
+void fitDialogToWorkArea(HWND dialog, DialogLayout& layout) {
+    RECT window;
+    RECT workArea;
+    if (!GetWindowRect(dialog, &window) || !SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0)) return;
+    SIZE size{window.right - window.left, window.bottom - window.top};
+    SIZE fitted = fittedSize(size, workArea);
+    if (fitted.cx == size.cx && fitted.cy == size.cy) return;
+    layout.minimumWindow = fittedSize(layout.minimumWindow, workArea);
+    SetWindowPos(dialog, nullptr, 0, 0, fitted.cx, fitted.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void setupDialogLayout(HWND dialog, const LayoutRule* rules, size_t count, DialogLayout& layout) {
     LONG style = GetWindowLongA(dialog, GWL_STYLE);
     if (!(style & WS_CLIPCHILDREN)) SetWindowLongA(dialog, GWL_STYLE, style | WS_CLIPCHILDREN);

@@ -37,6 +37,13 @@ POINT centredPosition(const RECT& window, const RECT* owner, const RECT& workAre
 // Centres the dialog over its owner when that is visible and not minimised, else over the work area.
 void centreDialog(HWND dialog);
 
+// A window size no wider and no taller than the work area.
+SIZE fittedSize(SIZE window, const RECT& workArea);
+
+// Shrinks a dialog larger than the work area to fit it (its stretching controls give up the room),
+// and lets it be made no smaller than that; call after setupDialogLayout.
+void fitDialogToWorkArea(HWND dialog, DialogLayout& layout);
+
 // Records the initial sizes, adds the size grip and fixes the styles; call from WM_INITDIALOG.
 void setupDialogLayout(HWND dialog, const LayoutRule* rules, size_t count, DialogLayout& layout);
 

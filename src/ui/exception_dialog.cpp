@@ -33,9 +33,11 @@ void JavaExceptionDialog::initialize(HWND dialog) {
     SendDlgItemMessageA(dialog, IDC_EXCEPTION_TEXT, EM_SETREADONLY, TRUE, 0);
     SendDlgItemMessageA(dialog, IDC_EXCEPTION_ICON, STM_SETICON,
                         reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_ERROR)), 0);
-    centreDialog(dialog);
     setupDialogLayout(dialog, exceptionDialogLayout, sizeof exceptionDialogLayout / sizeof *exceptionDialogLayout,
                       layout_);
+    // A long trace scrolls: the dialog itself never reaches beyond the screen.
+    fitDialogToWorkArea(dialog, layout_);
+    centreDialog(dialog);
 }
 
 INT_PTR CALLBACK JavaExceptionDialog::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

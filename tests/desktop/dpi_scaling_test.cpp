@@ -2,6 +2,7 @@
 // again in prefixes of their own whose screens have more dots per inch (LX_WINE_DPI).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -19,6 +20,7 @@ int screenDpiY() {
     return dpi;
 }
 
+// The DPI and the screen size (WIDTHxHEIGHT) wine-run.sh made the prefix and the display for.
 TEST(ScreenDpi, IsTheOneThePrefixWasMadeFor) {
     std::string wanted = uia::environmentVariable("LX_WINE_DPI");
     int expected = wanted.empty() ? USER_DEFAULT_SCREEN_DPI : std::atoi(wanted.c_str());
@@ -26,6 +28,11 @@ TEST(ScreenDpi, IsTheOneThePrefixWasMadeFor) {
     EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), expected);
     EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), expected);
     ReleaseDC(nullptr, screen);
+
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(uia::environmentVariable("LX_WINE_SCREEN").c_str(), "%dx%d", &width, &height), 2);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), width);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), height);
 }
 
 // Width and height of a dialog template in dialog units (DLGTEMPLATEEX: cx and cy at bytes 22 and 24).

@@ -222,6 +222,58 @@ TEST(ExceptionDialog, CannotBeMadeSmallerThanAtFirst) {
     EXPECT_EQ(limits.ptMinTrackSize.y, initial.cy);
 }
 
+// The work area of a small screen for one test (a 1366x768 laptop at 150 %, or less): restored after.
+class SmallWorkArea {
+public:
+    SmallWorkArea(LONG width, LONG height) {
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &saved_, 0);
+        RECT small{saved_.left, saved_.top, saved_.left + width, saved_.top + height};
+        SystemParametersInfoA(SPI_SETWORKAREA, 0, &small, 0);
+    }
+    ~SmallWorkArea() { SystemParametersInfoA(SPI_SETWORKAREA, 0, &saved_, 0); }
+    SmallWorkArea(const SmallWorkArea&) = delete;
+    SmallWorkArea& operator=(const SmallWorkArea&) = delete;
+
+private:
+    RECT saved_{};
+};
+
+TEST(ExceptionDialog, ATallerDialogThanTheWorkAreaFitsItAndItsTraceGivesUpTheRoom) {
+    SIZE resource;
+    RECT editAtResourceSize;
+    {
+        ShownDialog shown;
+        ASSERT_TRUE(shown.window);
+        resource = shown.windowSize();
+        editAtResourceSize = shown.controlRect(IDC_EXCEPTION_TEXT);
+    }
+    // Room for the dialog's width but for two thirds of its height.
+    SmallWorkArea area(resource.cx + 40, resource.cy * 2 / 3);
+    RECT workArea;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+    ASSERT_EQ(workArea.bottom - workArea.top, resource.cy * 2 / 3) << "the work area could not be made smaller";
+    ShownDialog shown;
+    ASSERT_TRUE(shown.window);
+    RECT window;
+    GetWindowRect(shown.window, &window);
+    EXPECT_GE(window.top, workArea.top);
+    EXPECT_LE(window.bottom, workArea.bottom);
+    EXPECT_EQ(shown.windowSize().cx, resource.cx);
+    // The buttons and texts below the trace moved up with the bottom edge; the trace is shorter.
+    RECT client;
+    GetClientRect(shown.window, &client);
+    EXPECT_LE(shown.controlRect(IDOK).bottom, client.bottom);
+    EXPECT_LE(shown.controlRect(IDC_EXCEPTION_WARNING).bottom, shown.controlRect(IDOK).top);
+    RECT edit = shown.controlRect(IDC_EXCEPTION_TEXT);
+    EXPECT_LT(edit.bottom - edit.top, editAtResourceSize.bottom - editAtResourceSize.top);
+    EXPECT_GT(edit.bottom - edit.top, 0);
+    EXPECT_TRUE(GetWindowLongA(GetDlgItem(shown.window, IDC_EXCEPTION_TEXT), GWL_STYLE) & WS_VSCROLL);
+    // It can be made no smaller than the work area lets it be.
+    MINMAXINFO limits = {};
+    SendMessageA(shown.window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(limits.ptMinTrackSize.y, workArea.bottom - workArea.top);
+}
+
 TEST(ExceptionDialog, MaximisingHidesTheSizeGripAndRestoringShowsIt) {
     ShownDialog shown;
     ASSERT_TRUE(shown.window);

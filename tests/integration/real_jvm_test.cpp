@@ -202,4 +202,20 @@ TEST_F(RealJvm, MissingLinuxVmFailsTheLibraryLoad) {
     EXPECT_TRUE(Contains(r.err, "jvm bridge: cannot load /nonexistent/libjvm.so"));
 }
 
+// The probe jar appended to the launcher, with "Embedded Jar": the VM finds main in the launcher's
+// own file. Signed after the append, the signature follows the jar, and the VM reads it all the same.
+class RealJvmEmbeddedJar : public RealJvm, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RealJvmEmbeddedJar, RunsMainFromTheJarAppendedToTheLauncher) {
+    fixture_.copyIn(uia::testBinDir() + "packaging\\embedded\\" + GetParam() + ".exe", "app.exe");
+    configure("lx.probe.Probe", "", "Embedded Jar=Yes", "");
+    RealRun r = run("one");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "main\nargs=1\narg0=one\n")) << r.err;
+    EXPECT_TRUE(r.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Launchers, RealJvmEmbeddedJar, ::testing::Values("appended", "signed"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 }  // namespace

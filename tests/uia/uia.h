@@ -160,8 +160,9 @@ void keepAboveOtherWindows(HWND window);
 bool showsErrorIcon(HWND window);
 COLORREF screenPixel(int x, int y);
 
-// For diagnosis only: saves the screen as a BMP under the fixture root.
-void saveScreenshot(const std::string& name);
+// For diagnosis and the README's pictures: saves the screen, or the area of window, as
+// <fixture root>\<name>.bmp.
+void saveScreenshot(const std::string& name, HWND window = nullptr);
 
 // Every message box of pid dismissed with OK until it ends; the texts seen, in order.
 std::vector<std::string> dismissAllMessageBoxes(Process& process, DWORD timeoutMs = kSafetyNetMs);

@@ -53,4 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CentreCase{{0, 0, 200, 100}, true, {900, -80, 1000, 0}, {800, 0}},      // pushed inside
                       CentreCase{{0, 0, 1200, 900}, false, {}, {0, 0}}));                     // larger than the area
 
+TEST(FittedSize, IsNoLargerThanTheWorkArea) {
+    RECT workArea{100, 50, 1100, 750};
+    EXPECT_EQ(fittedSize(SIZE{400, 300}, workArea).cx, 400);
+    EXPECT_EQ(fittedSize(SIZE{400, 300}, workArea).cy, 300);
+    EXPECT_EQ(fittedSize(SIZE{1200, 900}, workArea).cx, 1000);
+    EXPECT_EQ(fittedSize(SIZE{1200, 900}, workArea).cy, 700);
+    EXPECT_EQ(fittedSize(SIZE{400, 900}, workArea).cx, 400);
+}
+
 }  // namespace
