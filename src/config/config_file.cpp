@@ -21,17 +21,18 @@ const char kUtf16Mark[] = "\xFF\xFE";
 
 // The text in the file's encoding, its byte-order mark first; false when a legacy code page
 // cannot hold it.
-bool encodeIni(const std::vector<wchar_t>& text, IniEncoding encoding, std::string& bytes) {
+bool encodeIni(const WideText& text, IniEncoding encoding, std::string& bytes) {
     if (encoding == IniEncoding::Utf16) {
         bytes.assign(kUtf16Mark, 2);
-        for (wchar_t c : text) {
-            bytes += static_cast<char>(c & 0xFF);
-            bytes += static_cast<char>(c >> 8);
+        for (size_t i = 0; i < text.length; ++i) {
+            bytes += static_cast<char>(text.chars[i] & 0xFF);
+            bytes += static_cast<char>(text.chars[i] >> 8);
         }
         return true;
     }
-    if (encoding == IniEncoding::Legacy) return narrowExactly(text.data(), text.size(), bytes, legacyCodePage());
-    bytes = (encoding == IniEncoding::Utf8WithBom ? kUtf8Mark : "") + narrowText(text.data(), text.size(), CP_UTF8);
+    if (encoding == IniEncoding::Legacy) return narrowExactly(text, bytes, legacyCodePage());
+    bytes.assign(kUtf8Mark, encoding == IniEncoding::Utf8WithBom ? 3 : 0);
+    bytes += narrowText(text.c_str(), text.length, CP_UTF8);
     return true;
 }
 
@@ -39,33 +40,26 @@ bool encodeIni(const std::vector<wchar_t>& text, IniEncoding encoding, std::stri
 
 void ConfigFile::load() {
     loaded_ = true;
-    encoding_ = IniEncoding::Utf8;
-    text_.clear();
-    sections_.clear();
     // A missing or unreadable file has no keys.
     std::string bytes;
-    if (!readWholeFile(path_, bytes)) return;
+    if (!readWholeFile(path_, bytes)) bytes.clear();
     encoding_ = detectIniEncoding(bytes.data(), bytes.size());
     switch (encoding_) {
-    case IniEncoding::Utf16: decodeUtf16(bytes.data() + 2, bytes.size() - 2, text_); break;
+    case IniEncoding::Utf16: text_ = decodeUtf16(bytes.data() + 2, bytes.size() - 2); break;
     case IniEncoding::Utf8WithBom: decodeUtf8(bytes.data() + 3, bytes.size() - 3, &text_); break;
     case IniEncoding::Utf8: decodeUtf8(bytes.data(), bytes.size(), &text_); break;
-    case IniEncoding::Legacy: {
-        WideText wide = widenText(bytes, legacyCodePage());
-        text_.assign(wide.c_str(), wide.c_str() + wide.length);
-        break;
+    case IniEncoding::Legacy: text_ = widenText(bytes, legacyCodePage()); break;
     }
-    }
-    sections_ = parseIniText(text_.data(), text_.size());
+    lines_ = parseIniText(text_.c_str(), text_.length);
 }
 
 std::string ConfigFile::readValue(const wchar_t* section, const wchar_t* key, bool keepQuotes, const wchar_t* suffix) {
     if (!loaded_) load();
-    const wchar_t* text = text_.data();
-    const IniSection* found = findIniSection(text, sections_, section, suffix);
-    const IniEntry* entry = found ? findIniEntry(text, *found, key) : nullptr;
-    if (!entry) return std::string();
-    TextSpan value = entry->value;
+    const wchar_t* text = text_.c_str();
+    size_t found = findIniSection(text, lines_, section, suffix);
+    size_t entry = found == kNoLine ? kNoLine : findIniEntry(text, lines_, found, key);
+    if (entry == kNoLine) return std::string();
+    TextSpan value = lines_[entry].value;
     // The profile functions take one pair of either quote off a whole value.
     wchar_t first = value.length >= 2 ? text[value.begin] : L'\0';
     if (!keepQuotes && (first == L'"' || first == L'\'') && text[value.begin + value.length - 1] == first) {
@@ -82,8 +76,9 @@ std::vector<std::string> ConfigFile::getSectionNames() {
     if (!loaded_) load();
     std::vector<std::string> names;
     std::string name;
-    for (const IniSection& section : sections_)
-        if (narrowExactly(text_.data() + section.name.begin, section.name.length, name)) names.push_back(name);
+    for (const IniLine& line : lines_)
+        if (line.kind == IniLineKind::Section && narrowExactly(text_.c_str() + line.key.begin, line.key.length, name))
+            names.push_back(name);
     return names;
 }
 
@@ -91,7 +86,7 @@ void ConfigFile::setValue(const wchar_t* section, const wchar_t* key, const std:
     // The file as it is now, so that nothing written meanwhile is lost.
     load();
     WideText wideValue = widenText(value);
-    std::vector<wchar_t> text = setIniValue(text_.data(), text_.size(), section, key, wideValue.c_str());
+    WideText text = setIniValue(text_.c_str(), text_.length, section, key, wideValue.c_str());
     std::string bytes;
     if (!encodeIni(text, encoding_, bytes)) encodeIni(text, IniEncoding::Utf8, bytes);
     writeWholeFile(path_, bytes);

@@ -57,8 +57,8 @@ private:
     std::string path_;
     bool loaded_ = false;
     IniEncoding encoding_ = IniEncoding::Utf8;
-    std::vector<wchar_t> text_;
-    std::vector<IniSection> sections_;
+    WideText text_;
+    std::vector<IniLine> lines_;
 };
 
 // Supplies a key missing from a section from the section named with a trailing "+". A list value

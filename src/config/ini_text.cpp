@@ -1,5 +1,7 @@
 #include "config/ini_text.h"
 
+#include <cstring>
+
 namespace {
 
 bool isBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r'; }
@@ -19,11 +21,18 @@ TextSpan trimmed(const wchar_t* text, size_t begin, size_t end) {
     return TextSpan{begin, end - begin};
 }
 
-void append(std::vector<wchar_t>& out, const wchar_t* text, size_t length) {
-    out.insert(out.end(), text, text + length);
+WideText allocated(size_t capacity) {
+    WideText text;
+    text.chars.reset(new wchar_t[capacity + 1]);
+    text.chars[0] = L'\0';
+    return text;
 }
 
-void append(std::vector<wchar_t>& out, const wchar_t* text) { append(out, text, lengthOf(text)); }
+// Appends to text, which has room for it.
+void append(WideText& text, const wchar_t* more, size_t length) {
+    if (length) std::memcpy(text.chars.get() + text.length, more, length * sizeof(wchar_t));
+    text.length += length;
+}
 
 // The character of the UTF-8 sequence at i, its length in count; false for a byte that starts none.
 bool readUtf8(const unsigned char* b, size_t size, size_t i, unsigned long& value, size_t& count) {
@@ -50,69 +59,75 @@ IniEncoding detectIniEncoding(const char* bytes, size_t size) {
     return decodeUtf8(bytes, size, nullptr) ? IniEncoding::Utf8 : IniEncoding::Legacy;
 }
 
-// A byte that starts no sequence becomes U+FFFD, as Windows decodes it.
-bool decodeUtf8(const char* bytes, size_t size, std::vector<wchar_t>* text) {
+// A byte that starts no sequence becomes U+FFFD, as Windows decodes it. No sequence gives more
+// UTF-16 units than it has bytes.
+bool decodeUtf8(const char* bytes, size_t size, WideText* text) {
     const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes);
+    if (text) *text = allocated(size);
+    size_t length = 0;
     bool valid = true;
     for (size_t i = 0; i < size;) {
-        unsigned long value = 0;
+        unsigned long value = 0xFFFD;
         size_t count = 0;
         if (!readUtf8(b, size, i, value, count)) {
             if (!text) return false;
             valid = false;
-            text->push_back(static_cast<wchar_t>(0xFFFD));
-            ++i;
-            continue;
-        }
-        if (text) {
-            if (value >= 0x10000) {
-                text->push_back(static_cast<wchar_t>(0xD800 + ((value - 0x10000) >> 10)));
-                text->push_back(static_cast<wchar_t>(0xDC00 + ((value - 0x10000) & 0x3FF)));
-            } else {
-                text->push_back(static_cast<wchar_t>(value));
-            }
+            value = 0xFFFD;
+            count = 0;
         }
         i += count + 1;
+        if (!text) continue;
+        if (value >= 0x10000) {
+            text->chars[length++] = static_cast<wchar_t>(0xD800 + ((value - 0x10000) >> 10));
+            value = 0xDC00 + ((value - 0x10000) & 0x3FF);
+        }
+        text->chars[length++] = static_cast<wchar_t>(value);
+    }
+    if (text) {
+        text->chars[length] = L'\0';
+        text->length = length;
     }
     return valid;
 }
 
-void decodeUtf16(const char* bytes, size_t size, std::vector<wchar_t>& text) {
+WideText decodeUtf16(const char* bytes, size_t size) {
     const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes);
-    text.assign(size / 2, L'\0');
-    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<wchar_t>(b[2 * i] | b[2 * i + 1] << 8);
+    WideText text = allocated(size / 2);
+    text.length = size / 2;
+    for (size_t i = 0; i < text.length; ++i) text.chars[i] = static_cast<wchar_t>(b[2 * i] | b[2 * i + 1] << 8);
+    text.chars[text.length] = L'\0';
+    return text;
 }
 
-std::vector<IniSection> parseIniText(const wchar_t* text, size_t length) {
-    std::vector<IniSection> sections;
+std::vector<IniLine> parseIniText(const wchar_t* text, size_t length) {
+    std::vector<IniLine> lines;
     for (size_t start = 0; start < length;) {
         size_t end = start;
         while (end < length && text[end] != L'\n') ++end;
-        TextSpan line = trimmed(text, start, end);
+        IniLine line{IniLineKind::Entry, trimmed(text, start, end), {}, {}};
         start = end + 1;
-        if (line.length == 0) continue;
-        const wchar_t* first = text + line.begin;
-        size_t close = line.length;
+        if (line.line.length == 0) continue;
+        const wchar_t* first = text + line.line.begin;
+        size_t lineEnd = line.line.begin + line.line.length;
+        size_t close = line.line.length;
         if (*first == L'[')
             while (close > 1 && first[close - 1] != L']') --close;
         if (*first == L'[' && close > 1) {
-            sections.push_back(IniSection{TextSpan{line.begin + 1, close - 2}, line.begin + line.length, {}});
-            continue;
+            line.kind = IniLineKind::Section;
+            line.key = TextSpan{line.line.begin + 1, close - 2};
+        } else if (lines.empty()) {
+            continue;  // before the first section nothing is read
+        } else if (*first == L';') {
+            line.kind = IniLineKind::Comment;
+        } else {
+            size_t equals = line.line.begin;
+            while (equals < lineEnd && text[equals] != L'=') ++equals;
+            line.key = trimmed(text, line.line.begin, equals);
+            line.value = equals < lineEnd ? trimmed(text, equals + 1, lineEnd) : TextSpan{lineEnd, 0};
         }
-        // Before the first section, and comments, nothing is read; a comment still belongs to its section.
-        if (sections.empty()) continue;
-        sections.back().contentEnd = line.begin + line.length;
-        if (*first == L';') continue;
-        size_t equals = line.begin;
-        while (equals < line.begin + line.length && text[equals] != L'=') ++equals;
-        IniEntry entry;
-        entry.line = line;
-        entry.key = trimmed(text, line.begin, equals);
-        entry.value = equals < line.begin + line.length ? trimmed(text, equals + 1, line.begin + line.length)
-                                                        : TextSpan{line.begin + line.length, 0};
-        sections.back().entries.push_back(entry);
+        lines.push_back(line);
     }
-    return sections;
+    return lines;
 }
 
 bool namesMatch(const wchar_t* text, const TextSpan& span, const wchar_t* name, const wchar_t* suffix) {
@@ -126,21 +141,21 @@ bool namesMatch(const wchar_t* text, const TextSpan& span, const wchar_t* name, 
     return true;
 }
 
-const IniSection* findIniSection(const wchar_t* text, const std::vector<IniSection>& sections,
-                                 const wchar_t* section, const wchar_t* suffix) {
-    for (const IniSection& candidate : sections)
-        if (namesMatch(text, candidate.name, section, suffix)) return &candidate;
-    return nullptr;
+size_t findIniSection(const wchar_t* text, const std::vector<IniLine>& lines, const wchar_t* section,
+                      const wchar_t* suffix) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].kind == IniLineKind::Section && namesMatch(text, lines[i].key, section, suffix)) return i;
+    return kNoLine;
 }
 
-const IniEntry* findIniEntry(const wchar_t* text, const IniSection& section, const wchar_t* key) {
-    for (const IniEntry& entry : section.entries)
-        if (namesMatch(text, entry.key, key)) return &entry;
-    return nullptr;
+size_t findIniEntry(const wchar_t* text, const std::vector<IniLine>& lines, size_t section, const wchar_t* key) {
+    for (size_t i = section + 1; i < lines.size() && lines[i].kind != IniLineKind::Section; ++i)
+        if (lines[i].kind == IniLineKind::Entry && namesMatch(text, lines[i].key, key)) return i;
+    return kNoLine;
 }
 
-std::vector<wchar_t> setIniValue(const wchar_t* text, size_t length, const wchar_t* section, const wchar_t* key,
-                                 const wchar_t* value) {
+WideText setIniValue(const wchar_t* text, size_t length, const wchar_t* section, const wchar_t* key,
+                     const wchar_t* value) {
     // The file's own line break: that of its first line.
     const wchar_t* lineBreak = L"\r\n";
     for (size_t i = 0; i < length; ++i) {
@@ -148,26 +163,31 @@ std::vector<wchar_t> setIniValue(const wchar_t* text, size_t length, const wchar
         if (i == 0 || text[i - 1] != L'\r') lineBreak = L"\n";
         break;
     }
-    std::vector<IniSection> sections = parseIniText(text, length);
-    const IniSection* found = findIniSection(text, sections, section);
-    const IniEntry* entry = found ? findIniEntry(text, *found, key) : nullptr;
-    // The line goes in place of the text from position `from` up to position `to`.
-    size_t from = entry ? entry->line.begin : found ? found->contentEnd : length;
-    size_t to = entry ? entry->line.begin + entry->line.length : from;
-    std::vector<wchar_t> result;
-    append(result, text, from);
-    if (found && !entry) append(result, lineBreak);
-    if (!found) {
-        if (length > 0 && text[length - 1] != L'\n') append(result, lineBreak);
-        append(result, L"[");
-        append(result, section);
-        append(result, L"]");
-        append(result, lineBreak);
+    std::vector<IniLine> lines = parseIniText(text, length);
+    size_t found = findIniSection(text, lines, section);
+    size_t entry = found == kNoLine ? kNoLine : findIniEntry(text, lines, found, key);
+    // The new line goes in place of the text from `from` up to `to`: the key's line, or the end of
+    // the section's last line, or the end of the text.
+    size_t from = length;
+    if (entry != kNoLine) {
+        from = lines[entry].line.begin;
+    } else if (found != kNoLine) {
+        size_t last = found;
+        while (last + 1 < lines.size() && lines[last + 1].kind != IniLineKind::Section) ++last;
+        from = lines[last].line.begin + lines[last].line.length;
     }
-    append(result, key);
-    append(result, L"=");
-    append(result, value);
-    if (!found) append(result, lineBreak);
+    size_t to = entry == kNoLine ? from : from + lines[entry].line.length;
+    bool newSection = found == kNoLine;
+    const wchar_t* separator = newSection && length > 0 && text[length - 1] != L'\n' ? lineBreak : L"";
+    const wchar_t* pieces[] = {separator, entry == kNoLine && !newSection ? lineBreak : L"",
+                               newSection ? L"[" : L"", newSection ? section : L"", newSection ? L"]" : L"",
+                               newSection ? lineBreak : L"", key, L"=", value, newSection ? lineBreak : L""};
+    size_t total = from + (length - to);
+    for (const wchar_t* piece : pieces) total += lengthOf(piece);
+    WideText result = allocated(total);
+    append(result, text, from);
+    for (const wchar_t* piece : pieces) append(result, piece, lengthOf(piece));
     append(result, text + to, length - to);
+    result.chars[total] = L'\0';
     return result;
 }

@@ -33,7 +33,9 @@ bool expandClassPathEntry(const std::string& launcherFolder, const std::string& 
             showCodePageError(IDS_NAME_OUTSIDE_CODE_PAGE, file.c_str(), static_cast<int>(GetACP()));
             return false;
         }
-        result += prefix + name + ";";
+        result += prefix;
+        result += name;
+        result += ';';
     } while (FindNextFileW(search.get(), &match));
     return true;
 }

@@ -64,8 +64,8 @@ struct WideText {
 WideText widenText(const std::string& text, UINT codePage = CP_ACP);
 std::string narrowText(const wchar_t* text, size_t length, UINT codePage = CP_ACP);
 bool narrowExactly(const wchar_t* text, size_t length, std::string& narrow, UINT codePage = CP_ACP);
-inline bool narrowExactly(const WideText& text, std::string& narrow) {
-    return narrowExactly(text.c_str(), text.length, narrow);
+inline bool narrowExactly(const WideText& text, std::string& narrow, UINT codePage = CP_ACP) {
+    return narrowExactly(text.c_str(), text.length, narrow, codePage);
 }
 // A copy of the first length characters of text; first followed by second.
 WideText wideCopy(const wchar_t* text, size_t length);
