@@ -1,21 +1,28 @@
 // Times second instances under Wine (built and run by bench/single_instance.py).
-//   single_instance_driver.exe VOID_EXE VM_LOG HANDOFF_EXE RUNS
-// VOID_EXE: a single-instance launcher whose runtime's secondaryMain is the void variant; VM_LOG
-// the stand-in runtime's log (to see main running). HANDOFF_EXE: a single-instance launcher for
-// which this program itself publishes the shared block, so it can answer each request and time
-// the way from its reply to the second instance's end.
+//   single_instance_driver.exe VOID_EXE VOID_LOG PLAIN_EXE PLAIN_LOG HANDOFF_EXE RUNS
+// VOID_EXE: a single-instance launcher whose runtime's secondaryMain is the void variant; VOID_LOG
+// the stand-in runtime's log (to see main running). PLAIN_EXE: the same launcher and runtime
+// without single-instance mode; PLAIN_LOG its runtime's log (the time to JNI_CreateJavaVM).
+// HANDOFF_EXE: a single-instance launcher for which this program itself plays the running
+// instance, so it can time the request and the way from its answer to the second instance's end;
+// "-" leaves that part out (for a launcher of another tree, whose channel may differ).
+// Every wait has a limit: when one passes, the driver says which and ends with exit code 1.
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/util/owned_resource.h"
+#include "single_instance/argument_area.h"
 #include "single_instance/single_instance.h"
 
 namespace {
+
+constexpr DWORD kTimeoutMs = 60000;
 
 double nowMs() {
     static LARGE_INTEGER frequency = [] {
@@ -26,6 +33,14 @@ double nowMs() {
     LARGE_INTEGER counter;
     QueryPerformanceCounter(&counter);
     return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+std::vector<HANDLE> running;  // what a failure ends before the driver does
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+    for (HANDLE process : running) TerminateProcess(process, 1);
+    std::exit(1);
 }
 
 struct Started {
@@ -40,110 +55,153 @@ Started start(const std::string& exe, const std::string& arguments) {
     PROCESS_INFORMATION info = {};
     Started started;
     started.startMs = nowMs();
-    if (!CreateProcessA(exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-        std::fprintf(stderr, "cannot start %s (%lu)\n", exe.c_str(), GetLastError());
-        std::exit(1);
-    }
+    if (!CreateProcessA(exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        fail("cannot start " + exe + " (error " + std::to_string(GetLastError()) + ")");
     CloseHandle(info.hThread);
     started.process.reset(info.hProcess);
     return started;
 }
 
-DWORD finish(const Started& started) {
-    WaitForSingleObject(started.process.get(), INFINITE);
+DWORD finish(const Started& started, const char* what) {
+    running.push_back(started.process.get());
+    if (WaitForSingleObject(started.process.get(), kTimeoutMs) != WAIT_OBJECT_0)
+        fail(std::string(what) + " did not end within " + std::to_string(kTimeoutMs / 1000) + " s");
+    running.pop_back();
     DWORD code = 0;
     GetExitCodeProcess(started.process.get(), &code);
     return code;
 }
 
-bool logShowsMain(const std::string& log) {
-    UniqueFile file(CreateFileA(log.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, 0, nullptr));
-    if (!file) return false;
+std::string readLog(const std::string& log) {
+    UniqueFile file(CreateFileA(log.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr));
+    std::string text;
     char buffer[65536];
     DWORD read = 0;
-    ReadFile(file.get(), buffer, sizeof buffer - 1, &read, nullptr);
-    buffer[read] = 0;
-    return std::string(buffer).find("\nmain ") != std::string::npos;
+    while (file && ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) text.append(buffer, read);
+    return text;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 void report(const char* name, std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    std::printf("%-44s median %8.2f ms  min %8.2f  max %8.2f  (%u runs)\n", name, values[values.size() / 2],
-                values.front(), values.back(), static_cast<unsigned>(values.size()));
+    std::printf("%-46s median %8.2f ms  min %8.2f  max %8.2f  (%u runs)\n", name, median(values), values.front(),
+                values.back(), static_cast<unsigned>(values.size()));
 }
 
-// Second instances against a running first instance with the void secondaryMain.
-void timeVoidStarts(const std::string& exe, const std::string& log, int runs) {
-    Started first = start(exe, "first");
-    for (int waited = 0; !logShowsMain(log); waited += 10) {
-        if (waited > 60000) {
-            std::fprintf(stderr, "the first instance never reached main\n");
-            std::exit(1);
-        }
-        Sleep(10);
+// Milliseconds from process creation to JNI_CreateJavaVM, as the stand-in runtime logged it.
+double startupMs(const std::string& log) {
+    std::string text = readLog(log);
+    std::size_t at = text.rfind("startup_us ");
+    if (at == std::string::npos) fail("no start-up time in " + log);
+    return std::atof(text.c_str() + at + 11) / 1000.0;
+}
+
+// Second instances against a running first instance with the void secondaryMain, each round beside
+// a plain start of the same launcher and runtime.
+void timeSecondAndPlainStarts(const std::string& voidExe, const std::string& voidLog, const std::string& plainExe,
+                              const std::string& plainLog, int runs) {
+    Started first = start(voidExe, "first");
+    running.push_back(first.process.get());
+    for (DWORD waited = 0; readLog(voidLog).find("\nmain ") == std::string::npos; waited += 10) {
+        if (waited > kTimeoutMs) fail("the first instance never reached main");
+        // As a second instance, for one: a first instance of an earlier run may still hold the channel.
+        if (WaitForSingleObject(first.process.get(), 10) == WAIT_OBJECT_0) fail("the first instance ended at once");
     }
-    std::vector<double> lifetimes;
-    for (int i = -2; i < runs; ++i) {  // two unmeasured starts warm the file cache
-        Started second = start(exe, "doc" + std::to_string(i));
-        if (finish(second) != 0) {
-            std::fprintf(stderr, "second instance did not end with 0\n");
-            std::exit(1);
-        }
-        if (i >= 0) lifetimes.push_back(nowMs() - second.startMs);
+    std::vector<double> seconds, plainToVm, plainLifetimes, ratios;
+    for (int i = -2; i < runs; ++i) {  // two unmeasured rounds warm the file cache
+        Started second = start(voidExe, "doc" + std::to_string(i));
+        if (finish(second, "a second instance") != 0) fail("a second instance did not end with 0");
+        double secondMs = nowMs() - second.startMs;
+
+        DeleteFileA(plainLog.c_str());
+        Started plain = start(plainExe, "doc" + std::to_string(i));
+        if (finish(plain, "a plain start") != 0) fail("a plain start did not end with 0");
+        double plainMs = nowMs() - plain.startMs;
+        double toVm = startupMs(plainLog);
+        if (i < 0) continue;
+        seconds.push_back(secondMs);
+        plainLifetimes.push_back(plainMs);
+        plainToVm.push_back(toVm);
+        ratios.push_back(secondMs / toVm);
     }
     TerminateProcess(first.process.get(), 0);
-    report("second instance, start to exit (void):", lifetimes);
+    running.clear();
+    report("second instance, start to exit (void):", seconds);
+    report("plain start, creation to JNI_CreateJavaVM:", plainToVm);
+    report("plain start, start to exit:", plainLifetimes);
+    std::printf("second start to exit / plain start to JNI_CreateJavaVM: per round median %.2f, of medians %.2f\n",
+                median(ratios), median(seconds) / median(plainToVm));
+}
+
+// Waits until a second start has connected to instance.
+void awaitClient(HANDLE instance, HANDLE second) {
+    UniqueHandle event(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    OVERLAPPED overlapped = {};
+    overlapped.hEvent = event.get();
+    if (ConnectNamedPipe(instance, &overlapped) || GetLastError() == ERROR_PIPE_CONNECTED) return;
+    if (GetLastError() != ERROR_IO_PENDING) fail("the pipe takes no connection");
+    HANDLE handles[] = {event.get(), second};
+    DWORD woken = WaitForMultipleObjects(2, handles, FALSE, kTimeoutMs);
+    if (woken != WAIT_OBJECT_0) CancelIoEx(instance, &overlapped);
+    DWORD ignored = 0;
+    if (!GetOverlappedResult(instance, &overlapped, &ignored, TRUE))
+        fail(woken == WAIT_OBJECT_0 + 1 ? "the second instance ended without connecting"
+                                        : "no second instance connected");
 }
 
 // This process plays the first instance: it answers each request at once and times the rest.
 void timeHandOff(const std::string& exe, int runs) {
     std::string channel = channelName(exe);
-    UniqueHandle mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+    // The channel's own security, as a first instance makes its objects: a second start takes only those.
+    ChannelSecurity security;
+    if (!security.make()) fail("cannot read the current user's identity");
+    UniqueHandle mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, security.attributes(), PAGE_READWRITE, 0,
                                             sizeof(SingleInstanceBlock), channel.c_str()));
     UniqueView view(mapping ? MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, 0) : nullptr);
-    if (!view) {
-        std::fprintf(stderr, "cannot make the shared block\n");
-        std::exit(1);
-    }
-    auto* block = static_cast<SingleInstanceBlock*>(view.get());
-    MSG message;
-    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
-    block->messageId = RegisterWindowMessageA(channel.c_str());
-    block->primaryProcessId = GetCurrentProcessId();
-    block->listenerThreadId = GetCurrentThreadId();
+    if (!view) fail("cannot make the shared block");
+    static_cast<SingleInstanceBlock*>(view.get())->primaryProcessId = GetCurrentProcessId();
+    std::string pipe = pipeNameFor(channel, security);
 
     std::vector<double> handOffs, requests;
     for (int i = -2; i < runs; ++i) {
+        UniqueFile instance = makePipeInstance(pipe, security.attributes(), i == -2);
+        if (!instance) fail("cannot make the pipe");
         Started second = start(exe, "doc" + std::to_string(i));
-        while (GetMessageA(&message, nullptr, 0, 0) > 0 && message.message != block->messageId) {
-        }
+        awaitClient(instance.get(), second.process.get());
+        char area[kArgumentAreaSize];
+        DWORD received = 0;
+        PipeIo io = readMessage(instance.get(), area, sizeof area, received, second.process.get(), kTimeoutMs);
+        if (io != PipeIo::Done || received != sizeof area)
+            fail("no request came");
         double replied = nowMs();
-        PostThreadMessageA(static_cast<DWORD>(message.wParam), block->messageId, static_cast<WPARAM>(i + 100), 0);
-        DWORD code = finish(second);
+        writeAnswer(instance.get(), i + 100);
+        DWORD code = finish(second, "a second instance");
         double ended = nowMs();
-        if (code != static_cast<DWORD>(i + 100)) {
-            std::fprintf(stderr, "second instance ended with %lu\n", code);
-            std::exit(1);
-        }
+        if (code != static_cast<DWORD>(i + 100)) fail("a second instance ended with " + std::to_string(code));
         if (i >= 0) {
             handOffs.push_back(ended - replied);
             requests.push_back(replied - second.startMs);
         }
     }
     report("second instance, start to request:", requests);
-    report("hand-off, reply posted to second's exit:", handOffs);
+    report("hand-off, answer written to second's exit:", handOffs);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s VOID_EXE VM_LOG HANDOFF_EXE RUNS\n", argv[0]);
+    if (argc != 7) {
+        std::fprintf(stderr, "usage: %s VOID_EXE VOID_LOG PLAIN_EXE PLAIN_LOG HANDOFF_EXE|- RUNS\n", argv[0]);
         return 2;
     }
-    int runs = std::atoi(argv[4]);
-    timeVoidStarts(argv[1], argv[2], runs);
-    timeHandOff(argv[3], runs);
+    int runs = std::atoi(argv[6]);
+    if (runs < 1) fail("RUNS must be at least 1");
+    timeSecondAndPlainStarts(argv[1], argv[2], argv[3], argv[4], runs);
+    if (std::string(argv[5]) != "-") timeHandOff(argv[5], runs);
     return 0;
 }

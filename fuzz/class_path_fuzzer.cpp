@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> files(lines.begin() + (lines.size() > 2 ? 2 : lines.size()), lines.end());
     standin::setFiles(files);
     standin::setEnvironment({"APP=C:\\App", "LIBS=lib\\*.jar"});
-    std::string classPath;
-    assembleClassPath(lines[0], lines.size() > 1 && !lines[1].empty(), "C:\\App\\app.exe", classPath);
+    assembleClassPath(lines[0], lines.size() > 1 && !lines[1].empty(), "C:\\App\\app.exe");
     return 0;
 }

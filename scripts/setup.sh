@@ -6,7 +6,8 @@ for p in g++-mingw-w64-i686-posix mingw-w64-i686-dev wine wine32:i386 wine64 xvf
          cmake make openjdk-17-jdk-headless imagemagick x11-apps \
          openjdk-17-jre-headless:i386 libwine-dev:i386 wine32-tools:i386 gcc-multilib g++-multilib python3 \
          rhino fonts-dejavu-core fonts-wine openjdk-17-jre:i386 x11-utils locales osslsigncode openssl clang libclang-rt-14-dev \
-         g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libwine-dev:amd64; do
+         g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libwine-dev:amd64 \
+         libz-mingw-w64-dev zlib1g-dev; do
     dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed' || need="$need $p"
 done
 # The Japanese locale, under which the code-page-932 tests run Wine.

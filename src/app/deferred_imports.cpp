@@ -61,15 +61,11 @@
     X(MapWindowPoints, "@16") \
     X(MessageBoxA, "@16") \
     X(MessageBoxW, "@16") \
-    X(MsgWaitForMultipleObjects, "@20") \
-    X(MsgWaitForMultipleObjectsEx, "@20") \
     X(OffsetRect, "@12") \
-    X(PeekMessageA, "@20") \
     X(PostThreadMessageA, "@16") \
     X(PtInRect, "@12") \
     X(RedrawWindow, "@16") \
     X(RegisterClassExA, "@4") \
-    X(RegisterWindowMessageA, "@4") \
     X(ReleaseCapture, "@0") \
     X(ReleaseDC, "@8") \
     X(RemovePropA, "@8") \
@@ -131,6 +127,7 @@
 #if defined(__x86_64__)
 #define LX_POINTER_SIZED_ENTRIES(X) X(GetWindowLongPtrA, "") X(SetWindowLongPtrA, "")
 #define LX_SLOT(name, decoration) ".globl __imp_" #name "\n__imp_" #name ": .space 8\n"
+#define LX_THUNK(name, decoration) ".globl " #name "\n" #name ": jmp *__imp_" #name "(%rip)\n"
 // Keeps the four argument registers and the four argument vector registers for the entry.
 #define LX_BIND_CODE \
     ".seh_proc lx_deferred_bind\n" \
@@ -154,6 +151,7 @@
 #else
 #define LX_POINTER_SIZED_ENTRIES(X)
 #define LX_SLOT(name, decoration) ".globl __imp__" #name decoration "\n__imp__" #name decoration ": .space 4\n"
+#define LX_THUNK(name, decoration) ".globl _" #name decoration "\n_" #name decoration ": jmp *__imp__" #name decoration "\n"
 // The arguments stay on the stack; eax, ecx and edx are the callee's to change anyway.
 #define LX_BIND_CODE \
     "lx_deferred_bind:\n" \
@@ -172,6 +170,11 @@ asm(".bss\n.balign 8\nlx_deferred_slots:\n"
     LX_USER32_ENTRIES(LX_STUB_ASM) LX_GDI32_ENTRIES(LX_STUB_ASM) LX_ADVAPI32_ENTRIES(LX_STUB_ASM)
     LX_BIND_CODE
     ".text\n");
+
+// Calls the compiler makes without the import attribute (across a link-time optimisation) go to the
+// entry's name: a jump through its slot.
+#define LX_THUNK_ASM(name, decoration) LX_CODE LX_THUNK(name, decoration)
+asm(LX_USER32_ENTRIES(LX_THUNK_ASM) LX_GDI32_ENTRIES(LX_THUNK_ASM) LX_ADVAPI32_ENTRIES(LX_THUNK_ASM) ".text\n");
 
 namespace {
 

@@ -1,12 +1,15 @@
 #include "app/launcher.h"
 
+#include "app/util/architecture.h"
 #include "app/util/command_line.h"
 #include "app/util/module_path.h"
 #include "app/util/paths.h"
 #include "app/util/text.h"
 #include "config/user_config.h"
 #include "jvm/jvm_options.h"
+#include "jvm/main_target.h"
 #include "jvm/process_environment.h"
+#include "messages/diagnostic_report.h"
 #include "messages/error_reporter.h"
 #include "runtime/jvm_library.h"
 #include "runtime/pair_launcher.h"
@@ -14,6 +17,16 @@
 #include "ui/jre_not_found_dialog.h"
 
 namespace {
+
+// What the report says of the single-instance set-up.
+const char* singleInstanceDecision(bool wanted, const SingleInstanceChannel& channel) {
+    if (!wanted) return "single instance: off";
+    if (!channel.singleInstance)
+        return "single instance: on, but the channel cannot be used (another user holds it, or the running instance "
+               "gave it up): this start runs alone";
+    return channel.isFirstInstance ? "single instance: first instance (the channel is set up)"
+                                   : "single instance: a second start, it hands its arguments to the running one";
+}
 
 // The executable's path in the process's code page. Outside UTF-8 mode a folder the code page cannot
 // name is reported: its narrow name is a look-alike, another folder whose files must not be read.
@@ -35,26 +48,43 @@ bool readOwnPath(std::string& path) {
 }  // namespace
 
 bool Launcher::initialize() {
+    openDiagnosticReport();
     if (!readCommandLine(arguments)) {
         showCodePageError(IDS_COMMAND_LINE_OUTSIDE_CODE_PAGE, static_cast<int>(GetACP()), GetCommandLineW());
         return false;
     }
     if (!readOwnPath(modulePath)) return false;
+    if (reportEnabled()) {
+        reportLine(joinText({"launcher: ", modulePath, " (", kArchitectureName, ")"}));
+        for (const std::string& argument : arguments) reportLine("argument: " + argument);
+    }
     std::string configPath;
-    if (!configPathFor(modulePath, configPath)) return false;
+    if (!configPathFor(modulePath, configPath)) {
+        reportLine("settings file: none (the launcher's path holds no '.')");
+        return false;
+    }
     // One reader for the whole start: each section of the file is read once.
     LayeredConfigFile config(configPath);
     if (!readSettings(config, modulePath, settings)) return false;
+    reportPhase("settings");
 
-    SecondaryMainTarget target{&vm, settings.mainClass, allowsIbmRuntime(settings.policy)};
+    SecondaryMainTarget target{&vm, allowsIbmRuntime(settings.policy)};
     if (!setupSingleInstance(settings.singleInstance, modulePath, arguments, target, channel)) return false;
+    reportLine(singleInstanceDecision(settings.singleInstance, channel));
+    reportPhase("single instance");
     if (channel.singleInstance && !channel.isFirstInstance) return true;
 
     std::string folder = folderOf(modulePath);
     if (settings.overrideWorkingDir) applyWorkingDirectory(folder);
-    RuntimeSearch search{settings.policy, settings.jrePath, folder, settings.pairProduct};
+    RuntimeSearch search{settings.policy, settings.jrePath, folder, settings.pairProduct, &settings.downloadLink};
     if (!resolveRuntime(search, {findPrivateRuntime, chooseRuntimeWithDialog}, runtime)) return false;
+    reportPhase("runtime search");
     if (!runtime.pickedFolder.empty()) saveJrePath(settings, modulePath, runtime.pickedFolder);
+    reportLazily([&] {
+        if (runtime.runPairProduct)
+            return joinText({"pair: the JVM library is for the other architecture: ", settings.pairProduct, " runs it"});
+        return std::string(settings.pairProduct.empty() ? "pair: no Pair Product" : "pair: not needed, this launcher hosts the JVM library");
+    });
     // The companion's own first instance runs the VM and answers: this process runs none, so it
     // must not hold the channel, or later starts would wait on it for an answer that never comes.
     if (runtime.runPairProduct) releaseSingleInstance(channel);
@@ -69,18 +99,26 @@ int Launcher::run() {
     if (!setupProcessEnvironment(runtime.jvmLibraryPath, settings.systemPath, settings.libraryPath,
                                  folderOf(modulePath), libraryOption))
         return -1;
+    reportPhase("environment");
     bool noSplash = findArgument(arguments, "-nosplash") >= 0 || findArgument(arguments, "/nosplash") >= 0;
+    // The main jar's manifest: its options go into the VM's creation, its picture into the splash.
+    MainTarget target;
+    if (!resolveMainTarget(settings, modulePath, runtime, noSplash ? nullptr : &settings.splash, target)) return -1;
     if (!noSplash) showSplash(settings.splash, runtime.jvmLibraryPath, nativeSplash, splashWindow);
+    reportPhase("splash");
     if (!loadJvmLibrary(runtime.jvmLibraryPath, vm)) return -1;
+    reportPhase("jvm.dll loaded");
 
     JvmRun jvm;
-    jvm.main.mainClass = settings.mainClass;
+    jvm.main.mainClass = target.mainClass;
+    jvm.main.mainModule = target.mainModule;
     jvm.main.arguments = arguments;
     jvm.main.startEvent = channel.startEvent.get();
     jvm.main.showExceptionDialog = settings.showExceptionDialog;
     jvm.main.staysInVm = allowsIbmRuntime(settings.policy);
     jvm.main.splash = &splashWindow;
-    if (!assembleJvmOptions(settings, modulePath, libraryOption, jvm)) return -1;
+    if (!assembleJvmOptions(settings, target, modulePath, libraryOption, jvm)) return -1;
+    reportPhase("options");
     if (runJvm(vm, jvm) == 0) return 0;
     closeNativeSplash(nativeSplash);
     return -1;

@@ -23,8 +23,8 @@ struct Launcher {
     JvmHost vm;
     SplashWindow splashWindow;
 
-    // False ends the process with -1: no module path, no "Main Class", the channel failed, or the
-    // user gave up on finding a runtime.
+    // False ends the process with -1: no module path, nothing that names a main class, the channel
+    // failed, or the user gave up on finding a runtime.
     bool initialize();
     // The exit code of the run.
     int run();

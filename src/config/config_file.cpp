@@ -6,6 +6,8 @@
 #include "app/util/text.h"
 #include "messages/error_reporter.h"
 
+std::string narrowName(const wchar_t* name) { return narrowText(name, lstrlenW(name)); }
+
 unsigned legacyCodePage() {
     DWORD codePage = 0;
     if (!GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
@@ -53,21 +55,28 @@ void ConfigFile::load() {
     lines_ = parseIniText(text_.c_str(), text_.length);
 }
 
-std::string ConfigFile::readValue(const wchar_t* section, const wchar_t* key, bool keepQuotes, const wchar_t* suffix) {
+bool ConfigFile::findValue(const wchar_t* section, const wchar_t* key, bool keepQuotes, const wchar_t* suffix,
+                           TextSpan& value) {
     if (!loaded_) load();
     const wchar_t* text = text_.c_str();
     size_t found = findIniSection(text, lines_, section, suffix);
     size_t entry = found == kNoLine ? kNoLine : findIniEntry(text, lines_, found, key);
-    if (entry == kNoLine) return std::string();
-    TextSpan value = lines_[entry].value;
+    if (entry == kNoLine) return false;
+    value = lines_[entry].value;
     // The profile functions take one pair of either quote off a whole value.
     wchar_t first = value.length >= 2 ? text[value.begin] : L'\0';
     if (!keepQuotes && (first == L'"' || first == L'\'') && text[value.begin + value.length - 1] == first) {
         ++value.begin;
         value.length -= 2;
     }
+    return true;
+}
+
+std::string ConfigFile::readValue(const wchar_t* section, const wchar_t* key, bool keepQuotes, const wchar_t* suffix) {
+    TextSpan value;
+    if (!findValue(section, key, keepQuotes, suffix, value)) return std::string();
     std::string narrow;
-    if (narrowExactly(text + value.begin, value.length, narrow)) return narrow;
+    if (narrowExactly(text_.c_str() + value.begin, value.length, narrow)) return narrow;
     showCodePageError(IDS_VALUE_OUTSIDE_CODE_PAGE, key, widenText(path_).c_str(), static_cast<int>(GetACP()));
     return std::string();
 }
@@ -78,6 +87,18 @@ std::vector<std::string> ConfigFile::getSectionNames() {
     std::string name;
     for (const IniLine& line : lines_)
         if (line.kind == IniLineKind::Section && narrowExactly(text_.c_str() + line.key.begin, line.key.length, name))
+            names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> ConfigFile::getKeyNames(const std::string& sectionName) {
+    if (!loaded_) load();
+    std::vector<std::string> names;
+    std::string name;
+    size_t section = findIniSection(text_.c_str(), lines_, widenText(sectionName).c_str());
+    for (size_t i = section + 1; section != kNoLine && i < lines_.size() && lines_[i].kind != IniLineKind::Section; ++i)
+        if (lines_[i].kind == IniLineKind::Entry &&
+            narrowExactly(text_.c_str() + lines_[i].key.begin, lines_[i].key.length, name))
             names.push_back(name);
     return names;
 }
@@ -100,6 +121,13 @@ std::string LayeredConfigFile::layeredValue(const wchar_t* section, const wchar_
     value = readValue(section, key, keepQuotes, L"+");
     if (!list || value.empty() || value[0] == ' ') return value;
     return " " + value;
+}
+
+ValueOrigin LayeredConfigFile::getOrigin(const wchar_t* section, const wchar_t* key) {
+    TextSpan value;
+    if (findValue(section, key, false, nullptr, value) && value.length) return ValueOrigin::Section;
+    if (findValue(section, key, false, L"+", value) && value.length) return ValueOrigin::PlusSection;
+    return ValueOrigin::Missing;
 }
 
 bool configPathFor(const std::string& programPath, std::string& path) {

@@ -6,6 +6,9 @@
 
 #include "config/ini_text.h"
 
+// Where the value of a key came from.
+enum class ValueOrigin { Missing, Section, PlusSection, PerUserCopy };
+
 // What the start steps read settings through. Readers live where they are made and are never
 // deleted through this interface.
 class SettingsSource {
@@ -20,6 +23,15 @@ public:
     // written, quotes included, so that they group words; the others lose one pair of quotes that
     // encloses the whole value, as the profile functions read it.
     virtual std::string getWords(const wchar_t* section, const wchar_t* key) { return getValue(section, key); }
+
+    // What the messages and the diagnostic report tell of a value: where it came from, the file
+    // read, its sections and the keys of a section (as written).
+    virtual ValueOrigin getOrigin(const wchar_t* section, const wchar_t* key) {
+        return getOwnValue(section, key).empty() ? ValueOrigin::Missing : ValueOrigin::Section;
+    }
+    virtual std::string filePath() const { return std::string(); }
+    virtual std::vector<std::string> getSectionNames() { return {}; }
+    virtual std::vector<std::string> getKeyNames(const std::string& section) { return {}; }
 
 protected:
     ~SettingsSource() = default;
@@ -38,16 +50,22 @@ public:
         return readValue(section, key, false);
     }
     std::string getWords(const wchar_t* section, const wchar_t* key) override { return readValue(section, key, true); }
-    // The names of the file's sections, in file order.
-    std::vector<std::string> getSectionNames();
+    // The names of the file's sections, in file order, and of a section's keys.
+    std::vector<std::string> getSectionNames() override;
+    std::vector<std::string> getKeyNames(const std::string& section) override;
+    std::string filePath() const override { return path_; }
     // Sets the key in the file, which keeps the rest of its text and its encoding (a legacy file
     // that cannot hold the value becomes UTF-8); the file is made when missing.
     void setValue(const wchar_t* section, const wchar_t* key, const std::string& value) override;
     const std::string& path() const { return path_; }
 
 protected:
-    // The value in the section named section followed by suffix; a value the process's code page
-    // cannot represent is reported (message 242) and read as empty.
+    // The value in the section named section followed by suffix, one pair of enclosing quotes off
+    // unless keepQuotes; false when the key is missing.
+    bool findValue(const wchar_t* section, const wchar_t* key, bool keepQuotes, const wchar_t* suffix,
+                   TextSpan& value);
+    // The value as text; one the process's code page cannot represent is reported (message 242) and
+    // read as empty.
     std::string readValue(const wchar_t* section, const wchar_t* key, bool keepQuotes,
                           const wchar_t* suffix = nullptr);
 
@@ -75,6 +93,7 @@ public:
     std::string getWords(const wchar_t* section, const wchar_t* key) override {
         return layeredValue(section, key, true, true);
     }
+    ValueOrigin getOrigin(const wchar_t* section, const wchar_t* key) override;
 
 private:
     std::string layeredValue(const wchar_t* section, const wchar_t* key, bool keepQuotes, bool list);
@@ -83,6 +102,9 @@ private:
 // The system's legacy ANSI code page (1252, 932, ...), in UTF-8 mode too: what a text file without a
 // sign of another encoding was written in.
 unsigned legacyCodePage();
+
+// A setting's name (ASCII) as a narrow text.
+std::string narrowName(const wchar_t* name);
 
 // The configuration file of a program: its path up to the last '.', followed by "ini"; false when
 // the path holds no '.'.

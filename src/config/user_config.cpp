@@ -7,6 +7,7 @@
 #include "app/util/text.h"
 #include "config/config_file.h"
 #include "config/settings.h"
+#include "messages/diagnostic_report.h"
 
 namespace {
 
@@ -80,11 +81,20 @@ std::string perUserConfigPath(const std::string& programPath, const std::string&
     return path + userConfigFileName(programPath);
 }
 
-std::string readJrePath(SettingsSource& config, const std::string& modulePath, const Settings& settings) {
+std::string readJrePath(SettingsSource& config, const std::string& modulePath, const Settings& settings,
+                        ValueOrigin* origin) {
     if (perUserCopyInForce(settings)) {
         std::string own = perUserConfigPath(modulePath, settings.productName, settings.productCode, false);
-        if (fileExists(own)) return ConfigFile(own).getValue(kJreSection, kJrePathKey);
+        bool exists = fileExists(own);
+        if (reportEnabled()) reportLine("per-user copy: " + own + (exists ? " (read: its JRE Path counts)" : " (none yet)"));
+        if (exists) {
+            if (origin) *origin = ValueOrigin::PerUserCopy;
+            return ConfigFile(own).getValue(kJreSection, kJrePathKey);
+        }
+    } else {
+        reportLine(settings.isService ? "per-user copy: none for a service" : "per-user copy: not used on this system");
     }
+    if (origin && reportEnabled()) *origin = config.getOrigin(kJreSection, kJrePathKey);
     return config.getScalar(kJreSection, kJrePathKey);
 }
 

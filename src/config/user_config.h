@@ -2,7 +2,8 @@
 #pragma once
 #include <string>
 
-class SettingsSource;
+#include "config/config_file.h"
+
 struct Settings;
 
 // True on Windows of the NT family (the caller also requires a non-service application).
@@ -14,7 +15,8 @@ std::string perUserConfigPath(const std::string& programPath, const std::string&
                               const std::string& productCode, bool createFolders);
 
 // "JRE Path" for the settings pass (product and application type read already): the per-user copy
-// of the executable at modulePath when it exists, else the configuration file.
-std::string readJrePath(SettingsSource& config, const std::string& modulePath, const Settings& settings);
+// of the executable at modulePath when it exists, else the configuration file; origin tells which.
+std::string readJrePath(SettingsSource& config, const std::string& modulePath, const Settings& settings,
+                        ValueOrigin* origin = nullptr);
 // Remembers a runtime folder picked by the user for later starts of this program and its pair.
 void saveJrePath(const Settings& settings, const std::string& modulePath, const std::string& folder);

@@ -8,8 +8,10 @@
 #include "app/util/text.h"
 #include "messages/error_reporter.h"
 
-bool expandClassPathEntry(const std::string& launcherFolder, const std::string& entry, std::string& result) {
-    size_t slash = lastBackslash(entry);
+bool expandClassPathEntry(const std::string& launcherFolder, const std::string& entry, std::string& result,
+                          bool& unnamed) {
+    // "lib/*.jar" names its folder as "lib\*.jar" does.
+    size_t slash = lastPathSeparator(entry);
     std::string directory = slash == std::string::npos ? std::string() : entry.substr(0, slash + 1);
     std::string pattern;
     std::string prefix;
@@ -23,7 +25,7 @@ bool expandClassPathEntry(const std::string& launcherFolder, const std::string& 
     }
     WIN32_FIND_DATAW match;
     UniqueFind search(FindFirstFileW(filePath(pattern).c_str(), &match));
-    if (!search) return true;
+    if (!search) return false;
     std::string name;
     do {
         // The VM would be handed a look-alike name: another file, or none.
@@ -31,6 +33,7 @@ bool expandClassPathEntry(const std::string& launcherFolder, const std::string& 
             WideText folder = widenText(prefix);
             WideText file = wideJoin(folder.c_str(), folder.length, match.cFileName, lstrlenW(match.cFileName));
             showCodePageError(IDS_NAME_OUTSIDE_CODE_PAGE, file.c_str(), static_cast<int>(GetACP()));
+            unnamed = true;
             return false;
         }
         result += prefix;
@@ -40,21 +43,30 @@ bool expandClassPathEntry(const std::string& launcherFolder, const std::string& 
     return true;
 }
 
-bool assembleClassPath(const std::string& classPathText, bool embeddedJar, const std::string& modulePath,
-                       std::string& result) {
+std::string assembleClassPath(const std::string& classPathText, bool embeddedJar, const std::string& modulePath,
+                              std::vector<std::string>* unmatched, bool checkAbsolute, bool* unnamed) {
     std::string launcherFolder = folderOf(modulePath);
-    result.clear();
+    std::string result;
+    bool outside = false;
     for (const std::string& item : splitList(classPathText, ";")) {
         if (item.empty()) continue;
         std::string entry = expandEnvironment(item);
-        if (isAbsolutePath(entry) && entry.find('*') == std::string::npos)
+        bool found = true;
+        if (isAbsolutePath(entry) && entry.find('*') == std::string::npos) {
             result += entry + ";";
-        else if (!expandClassPathEntry(launcherFolder, entry, result))
-            return false;
+            found = !checkAbsolute || entryExists(entry);
+        } else {
+            found = expandClassPathEntry(launcherFolder, entry, result, outside);
+        }
+        if (outside) {
+            if (unnamed) *unnamed = true;
+            return std::string();
+        }
+        if (!found && unmatched) unmatched->push_back(item);
     }
     if (embeddedJar) {
         if (!result.empty() && result.back() != ';') result += ';';
         result += modulePath;
     }
-    return true;
+    return result;
 }

@@ -3,11 +3,16 @@
 #include <cstddef>
 #include <cstring>
 
+#include "app/util/architecture.h"
 #include "app/util/owned_resource.h"
 #include "app/util/system_libraries.h"
 #include "app/util/text.h"
+#include "jvm/creation_failure.h"
 #include "jvm/output_redirection.h"
+#include "jvm/vm_output.h"
+#include "messages/diagnostic_report.h"
 #include "messages/error_reporter.h"
+#include "runtime/jvm_library.h"
 
 // The layouts the runtime's C compiler gives these structures, on x86 and on x64.
 constexpr bool kPointers64 = sizeof(void*) == 8;
@@ -23,12 +28,6 @@ namespace {
 
 // The host whose VM's hooks arrive, while it exists.
 JvmHost* processHost = nullptr;
-
-// Reason text for a JNI_CreateJavaVM result: -1 .. -6 have one, anything else is empty.
-std::string creationFailureReason(jint result) {
-    if (result >= JNI_EINVAL && result <= JNI_ERR) return loadString(IDS_REASON_UNKNOWN + (JNI_ERR - result));
-    return std::string();
-}
 
 // An export of the JVM library; a missing one is reported with the same message for both.
 template <typename Function>
@@ -47,11 +46,14 @@ struct JvmThread {
     const JvmRun& run;
 };
 
-// JNI_CreateJavaVM with the options, "abort" and "exit"; then the stream redirections. Null when the
-// VM was not created (its message shown).
+// JNI_CreateJavaVM with "vfprintf", the options, "abort" and "exit"; then the stream redirections.
+// Null when the VM was not created (its message shown).
 JNIEnv* createJavaVm(JvmHost& host, const JvmRun& run) {
-    std::vector<JavaVMOption> options(run.options.size() + 2);
+    std::vector<JavaVMOption> options(run.options.size() + 3);
     JavaVMOption* option = options.data();
+    // First: the VM takes its options in order, and prints its reason for refusing one through the
+    // hook only once it has seen the hook.
+    *option++ = JavaVMOption{const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&vmPrintHook)};
     for (const std::string& text : run.options) *option++ = JavaVMOption{const_cast<char*>(text.c_str()), nullptr};
     *option++ = JavaVMOption{const_cast<char*>("abort"), reinterpret_cast<void*>(&vmAbortHook)};
     *option = JavaVMOption{const_cast<char*>("exit"), reinterpret_cast<void*>(&vmExitHook)};
@@ -62,14 +64,11 @@ JNIEnv* createJavaVm(JvmHost& host, const JvmRun& run) {
     args.options = options.data();
     args.ignoreUnrecognized = JNI_FALSE;
     JNIEnv* env = nullptr;
+    beginVmCreation(host.libraryPath, run.vmParameters);
     jint result = host.createJavaVmEntry(&host.javaVm, reinterpret_cast<void**>(&env), &args);
-    if (result != JNI_OK) {
-        std::string frame = loadString(IDS_JNI_EXCEPTION);
-        std::string text = loadString(IDS_CREATE_VM_FAILED);
-        std::string reason = creationFailureReason(result);
-        showErrorFormatted(frame.c_str(), text.c_str(), reason.c_str());
-        return nullptr;
-    }
+    endVmCreation(result);
+    reportPhase("JNI_CreateJavaVM");
+    if (result != JNI_OK) return nullptr;
 
     // A failed redirection leaves the stream where the VM put it; the launch goes on.
     if (!run.outputFile.empty() && !redirectStandardOutput(env, run.outputFile) && env->ExceptionOccurred())
@@ -83,7 +82,7 @@ DWORD WINAPI jvmThreadMain(void* parameter) {
     JvmThread& thread = *static_cast<JvmThread*>(parameter);
     JNIEnv* env = createJavaVm(thread.host, thread.run);
     if (!env) return 1;
-    return invokeMainClass(thread.host.javaVm, env, thread.run.main) ? 0 : 1;
+    return invokeMainClass(thread.host.javaVm, env, thread.run.main, thread.host.mainClass) ? 0 : 1;
 }
 
 }  // namespace
@@ -100,9 +99,15 @@ bool loadJvmLibrary(const std::string& path, JvmHost& host) {
     HMODULE library = LoadLibraryW(widenText(path).c_str());
     if (!library) {
         DWORD error = GetLastError();
-        showErrorFormatted(loadString(IDS_JVM_LOAD_FAILED).c_str(), path.c_str(), static_cast<int>(error));
+        std::string text = formatString(loadString(IDS_JVM_LOAD_FAILED).c_str(), path.c_str(), static_cast<int>(error));
+        std::string explanation = systemErrorText(error, path);
+        if (error == ERROR_BAD_EXE_FORMAT && isForeignJvmLibrary(path))
+            addLine(explanation, formatResourceString(IDS_WRONG_ARCHITECTURE, kArchitectureName, kArchitectureName));
+        showError(withExplanation(text, explanation).c_str());
         return false;
     }
+    host.libraryPath = path;
+    if (reportEnabled()) reportLine("jvm.dll loaded: " + path);
     host.createJavaVmEntry = resolveEntry<CreateJavaVmFunction>(library, "JNI_CreateJavaVM");
     if (!host.createJavaVmEntry) return false;
     host.getDefaultJavaVmInitArgsEntry =
@@ -134,10 +139,15 @@ DWORD runJvm(JvmHost& host, const JvmRun& run) {
     return exitCode;
 }
 
+// While the VM is being created, a hook means the VM gives up its start and ends the process.
 void JNICALL vmExitHook(jint code) {
+    if (vmCreationInProgress()) vmEndsProcessDuringCreation(&code);
+    if (reportEnabled()) reportLine("exit code: " + signedDecimalText(code) + " (the VM ends the process)");
     if (processHost && processHost->exitListener) processHost->exitListener->onExit(code);
 }
 
 void JNICALL vmAbortHook() {
+    if (vmCreationInProgress()) vmEndsProcessDuringCreation(nullptr);
+    reportLine("the VM aborts: it ends the process");
     if (processHost && processHost->exitListener) processHost->exitListener->onAbort();
 }

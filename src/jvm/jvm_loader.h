@@ -26,8 +26,10 @@ using GetDefaultJavaVmInitArgsFunction = jint(JNICALL*)(void*);
 struct JvmHost {
     CreateJavaVmFunction createJavaVmEntry = nullptr;
     GetDefaultJavaVmInitArgsFunction getDefaultJavaVmInitArgsEntry = nullptr;
-    JavaVM* javaVm = nullptr;  // written by the JVM thread before main is called
+    JavaVM* javaVm = nullptr;     // written by the JVM thread before main is called
+    jclass mainClass = nullptr;   // global reference to the class whose main runs; written likewise
     ExitListener* exitListener = nullptr;
+    std::string libraryPath;  // the loaded JVM library, named by the messages
 
     // The host receives the hooks of the process's VM from its construction to its destruction.
     JvmHost();
@@ -38,7 +40,8 @@ struct JvmHost {
 
 // What the JVM thread does: create the VM with these options, redirect the streams, run main.
 struct JvmRun {
-    std::vector<std::string> options;  // "abort" and "exit" are added after them
+    std::vector<std::string> options;  // "vfprintf" comes before them, "abort" and "exit" after them
+    std::string vmParameters;          // "Virtual Machine Parameters" as written, for the messages
     DWORD threadStackSize = 0;         // 0: the library's default Java stack size
     std::string outputFile;            // expanded; empty: System.out stays
     std::string errorFile;
@@ -67,7 +70,8 @@ struct JDK1_1InitArgs {
     jint debugPort;
 };
 
-// Loads the library at path and resolves both entry points; shows 222 or 202/212 on failure.
+// Loads the library at path and resolves both entry points; shows 222 or 202/212 on failure, with
+// the system's text for the error.
 bool loadJvmLibrary(const std::string& path, JvmHost& host);
 // Creates the VM and runs main on the JVM thread; 0 on success.
 DWORD runJvm(JvmHost& host, const JvmRun& run);

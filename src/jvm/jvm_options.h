@@ -1,14 +1,30 @@
-// The option list handed to the VM: library path, class path, VM parameters; and the "Cmd" arguments.
+// The option list handed to the VM: library path, class path, modules, the main jar's manifest, VM
+// parameters and the properties that name the command; and the "Cmd" arguments.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "jvm/jvm_loader.h"
 
+struct JarLaunchAttributes;
+struct JavaVersion;
+struct MainTarget;
 struct Settings;
 
-// Fills run's options, stack size and output files from the settings, after libraryOption (when not
-// empty), and appends the "Cmd" words to run.main.arguments; false (message 209 shown) when there is
-// no class path, or (message 240) when a class path file's name is outside the process's code page.
-bool assembleJvmOptions(const Settings& settings, const std::string& modulePath, const std::string& libraryOption,
-                        JvmRun& run);
+// Fills run's options, stack size and output files from the settings and the target, after
+// libraryOption (when not empty), and appends the "Cmd" words to run.main.arguments; false (message
+// 209 shown) when there is no class path and no module to run, or (message 240) when a class or
+// module path file's name is outside the process's code page.
+bool assembleJvmOptions(const Settings& settings, const MainTarget& target, const std::string& modulePath,
+                        const std::string& libraryOption, JvmRun& run);
+
+// The options the manifest asks for that a runtime of this version takes: --add-exports and
+// --add-opens from Java 9 on, --enable-native-access from Java 22 on; none for an unknown version.
+std::vector<std::string> manifestVmOptions(const JarLaunchAttributes& manifest, bool versionKnown,
+                                           const JavaVersion& version);
+
+// An option "-Dname=..." (or "-Dname") is among options.
+bool setsSystemProperty(const std::vector<std::string>& options, const char* name);
+
+// sun.java.command as the JDK's launcher sets it: what runs, then the arguments, separated by spaces.
+std::string javaCommandOption(const std::string& command, const std::vector<std::string>& arguments);

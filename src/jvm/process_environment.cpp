@@ -54,7 +54,11 @@ bool setupProcessEnvironment(const std::string& jvmLibraryPath, const std::strin
     std::unique_ptr<wchar_t[]> path(new wchar_t[size > 0 ? size : 1]);
     if (size == 0 || size > kEnvironmentValueLimit ||
         ExpandEnvironmentStringsW(text.c_str(), path.get(), size) != size) {
-        showError(loadString(IDS_PATH_TOO_LONG).c_str());
+        DWORD inherited = GetEnvironmentVariableW(L"Path", nullptr, 0);
+        std::string explanation =
+            formatResourceString(IDS_SYSTEM_PATH_LENGTH, static_cast<int>(widenText(systemPath).length),
+                                 static_cast<int>(inherited > 0 ? inherited - 1 : 0));
+        showError(withExplanation(loadString(IDS_PATH_TOO_LONG), explanation).c_str());
         return false;
     }
     SetEnvironmentVariableW(L"Path", path.get());

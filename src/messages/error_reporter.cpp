@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "messages/diagnostic_report.h"
+
 namespace {
 
 std::atomic<HWND> ownerWindow{nullptr};
@@ -89,7 +91,14 @@ int showMessage(HWND owner, const char* text, const char* caption, UINT type) {
     return MessageBoxA(owner, text, caption, type);
 }
 
-void showError(const char* text) { showMessage(messageOwner(), text, nullptr, MB_ICONERROR); }
+void showError(const char* text) {
+    if (reportEnabled()) {
+        std::string line = "message box: ";
+        for (const char* p = text; *p; ++p) line += *p == '\n' ? std::string(" | ") : std::string(1, *p);
+        reportLine(line);
+    }
+    showMessage(messageOwner(), text, nullptr, MB_ICONERROR);
+}
 
 void showErrorFormatted(const char* format, ...) {
     va_list args;
@@ -122,5 +131,31 @@ void showCodePageError(UINT textId, ...) {
 void showWindowsError(UINT textId, DWORD errorCode) {
     std::string frame = loadString(IDS_WINDOWS_EXCEPTION);
     std::string inserted = loadString(textId);
-    showErrorFormatted(frame.c_str(), inserted.c_str(), static_cast<int>(errorCode));
+    std::string text = formatString(frame.c_str(), inserted.c_str(), static_cast<int>(errorCode));
+    showError(withExplanation(text, systemErrorText(errorCode)).c_str());
+}
+
+std::string systemErrorText(DWORD errorCode, const std::string& subject) {
+    char* buffer = nullptr;
+    // Language 0: the user's language first, then the system's, then English.
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                      FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, errorCode, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+    std::string text(buffer ? buffer : "", buffer ? length : 0);
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    size_t insert = text.find("%1");
+    if (insert != std::string::npos) text.replace(insert, 2, subject.empty() ? std::string("the file") : subject);
+    return text;
+}
+
+std::string withExplanation(const std::string& text, const std::string& explanation) {
+    if (explanation.empty()) return text;
+    return text + (!text.empty() && text.back() == '\n' ? "\n" : "\n\n") + explanation;
+}
+
+void addLine(std::string& explanation, const std::string& line) {
+    if (line.empty()) return;
+    if (!explanation.empty()) explanation += '\n';
+    explanation += line;
 }

@@ -42,6 +42,44 @@ enum StringId : UINT {
     IDS_VALUE_OUTSIDE_CODE_PAGE = 242,
     IDS_CODE_PAGE_EXPLANATION = 243,
     IDS_ARGUMENTS_TOO_LONG = 244,
+    // Explanations: they follow a message's specified text after an empty line.
+    IDS_SETTINGS_READ_FROM = 250,
+    IDS_FILE_MISSING = 251,
+    IDS_KEY_MISSING = 252,
+    IDS_SECTION_MISSING = 253,
+    IDS_UNKNOWN_KEYS = 254,
+    IDS_BAD_SETTING = 255,
+    IDS_SETTING_WORDS = 256,
+    IDS_SETTING_VERSION = 257,
+    IDS_SETTING_STOPS_SEARCH = 258,
+    IDS_CLASS_PATH_UNMATCHED = 259,
+    IDS_UNKNOWN_JNI_RESULT = 260,
+    IDS_VM_REPORTED = 261,
+    IDS_VM_PARAMETERS = 262,
+    IDS_REASON_VM_ENDED = 263,
+    IDS_REASON_CRASHED = 264,
+    IDS_CRASH_AT = 265,
+    IDS_RUNTIME_LIBRARY = 266,
+    IDS_CLASS_PATH_IS = 267,
+    IDS_NO_MAIN_IN_CLASS = 268,
+    IDS_WRONG_ARCHITECTURE = 269,
+    IDS_ACCESS_VIOLATION = 270,
+    IDS_STACK_OVERFLOW = 271,
+    IDS_VM_EXIT_CODE = 272,
+    IDS_SYSTEM_PATH_LENGTH = 273,
+    // The main jar, modules.
+    IDS_MAIN_JAR_NOT_OPENED = 300,
+    IDS_MAIN_JAR_UNREADABLE = 301,
+    IDS_JAR_NOT_ZIP = 302,
+    IDS_JAR_DAMAGED = 303,
+    IDS_JAR_UNSUPPORTED = 304,
+    IDS_JAR_TOO_LARGE = 305,
+    IDS_JAR_READ_FAILED = 306,
+    IDS_JAR_BAD_MANIFEST_LINE = 307,
+    IDS_JAR_NO_MANIFEST = 308,
+    IDS_JAR_NO_MAIN_CLASS = 309,
+    IDS_MODULES_NEED_JAVA_9 = 310,
+    IDS_MODULE_NO_MAIN_CLASS = 311,
 };
 
 // The text of a string-table entry in the process's code page; empty when missing.
@@ -63,8 +101,17 @@ int showMessage(HWND owner, const char* text, const char* caption, UINT type);
 void showError(const char* text);
 void showErrorFormatted(const char* format, ...);
 
-// Message 202 with the given inserted text and a system error code.
+// Message 202 with the given inserted text and a system error code, explained by the system's text.
 void showWindowsError(UINT textId, DWORD errorCode);
+
+// The system's text for a Windows error code in the user's language (without its final line
+// break), with subject (a file name) in place of its "%1"; empty when the system has none.
+std::string systemErrorText(DWORD errorCode, const std::string& subject = std::string());
+// A message: its specified text first, then an empty line and the explanation (nothing when the
+// explanation is empty).
+std::string withExplanation(const std::string& text, const std::string& explanation);
+// Appends a line to an explanation.
+void addLine(std::string& explanation, const std::string& line);
 
 // A message for a name the process's code page cannot represent (only outside UTF-8 mode): the
 // string textId formatted wide with the wide texts and numbers given (wvsprintfW), then the

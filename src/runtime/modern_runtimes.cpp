@@ -10,6 +10,8 @@
 #include "app/util/owned_resource.h"
 #include "app/util/paths.h"
 #include "app/util/text.h"
+#include "messages/diagnostic_report.h"
+#include "runtime/candidate_report.h"
 #include "runtime/jvm_library.h"
 #include "runtime/registry_view.h"
 #include "runtime/release_file.h"
@@ -50,6 +52,8 @@ const int kMaxDepth = 5;
 
 // What a source tells about a folder before the folder is looked at.
 struct Origin {
+    HKEY hive = nullptr;  // null for the environment
+    const char* variable = nullptr;  // the environment variable that named it
     std::string key;  // the registry key that named it; empty for the environment
     JavaVersion keyVersion;  // of the nearest key name that reads as a version
     bool keyVersioned = false;
@@ -98,23 +102,42 @@ bool admitted(const JvmSelectionPolicy& policy, const std::string& home, Runtime
     return jdk;
 }
 
+std::string sourceOf(const ModernSearch& search, const Origin& origin, const char* value) {
+    if (origin.hive) return registrySource(origin.hive, origin.key, value, search.otherArchitecture);
+    return origin.variable;
+}
+
 // A folder a source names becomes a candidate when it passes the bounds and the policy and holds a
 // JVM library of the wanted type; the same folder is looked at once. The cheap tests come first.
-void offer(ModernSearch& search, const std::string& folder, const Origin& origin) {
+void offer(ModernSearch& search, const std::string& folder, const Origin& origin, const char* value = nullptr) {
     std::string home = normalisedFolder(unquoted(folder));
-    if (home.empty()) return;
+    JreCandidate candidate;
+    auto refuse = [&](const std::string& at, const std::string& library, const char* why) {
+        reportLazily([&] { return candidateLine("refused", sourceOf(search, origin, value), at, candidate, library, nullptr, why); });
+    };
+    if (home.empty()) {
+        candidate.versioned = false;
+        refuse(folder, "", "not a full path");
+        return;
+    }
     for (const std::string& seen : search.seen)
         if (sameFolder(seen, home)) return;
     search.seen.push_back(std::string(home));
 
     const JvmSelectionPolicy& policy = search.policy;
     ReleaseInfo release = readReleaseFile(home);
-    JreCandidate candidate;
     candidate.versioned = release.versioned || origin.keyVersioned;
     candidate.version = release.versioned ? release.version : origin.keyVersion;
-    if (candidate.versioned ? !admitsVersion(policy, candidate.version) : !admitsUnknownVersion(policy)) return;
+    if (candidate.versioned ? !admitsVersion(policy, candidate.version) : !admitsUnknownVersion(policy)) {
+        refuse(home, "", candidate.versioned ? "its version is outside the bounds"
+                                             : "no version, and Minimum Version or Maximum Version is given");
+        return;
+    }
     bool openJ9 = release.openJ9 || namesOpenJ9(home) || namesOpenJ9(origin.key);
-    if (!admitted(policy, home, openJ9 ? RuntimeVendor::Ibm : RuntimeVendor::JavaSoft, candidate.favored)) return;
+    if (!admitted(policy, home, openJ9 ? RuntimeVendor::Ibm : RuntimeVendor::JavaSoft, candidate.favored)) {
+        refuse(home, "", "JVM Source or VM Provider does not admit it");
+        return;
+    }
 
     // A JDK 9 or later holds its VMs in its own bin folder, an older JDK in its "jre\" folder.
     candidate.home = home;
@@ -123,10 +146,20 @@ void offer(ModernSearch& search, const std::string& folder, const Origin& origin
         candidate.home = home + "jre\\";
         library = locateJvmLibrary(candidate.home, policy.jvmType, &candidate.serverVm);
     }
-    if (library.empty()) return;
-    if (origin.testMachine && isForeignJvmLibrary(library) != search.otherArchitecture) return;
+    if (library.empty()) {
+        refuse(home, "", "no JVM library for the JVM Type");
+        return;
+    }
+    if (origin.testMachine && isForeignJvmLibrary(library) != search.otherArchitecture) {
+        refuse(candidate.home, library, "looked for in the other architecture's search");
+        return;
+    }
     for (const JreCandidate& found : search.list)
         if (sameFolder(found.home, candidate.home)) return;
+    reportLazily([&] {
+        return candidateLine(candidate.favored ? "offered, favoured" : "offered", sourceOf(search, origin, value),
+                             candidate.home, candidate, library, nullptr);
+    });
     search.list.push_back(candidate);
 }
 
@@ -141,7 +174,7 @@ void walkKey(ModernSearch& search, HKEY parent, const char* name, REGSAM access,
         return;
     for (const char* value : kHomeValues) {
         std::string folder;
-        if (values && readRegistryText(key.get(), value, true, folder)) offer(search, folder, origin);
+        if (values && readRegistryText(key.get(), value, true, folder)) offer(search, folder, origin, value);
     }
     if (depth == kMaxDepth) return;
     for (DWORD index = 0; index < subkeys; ++index) {
@@ -184,6 +217,7 @@ void searchModernRuntimes(const JvmSelectionPolicy& policy, bool otherArchitectu
     for (const Hive& hive : kHives) {
         for (const char* root : kModernRoots) {
             Origin origin;
+            origin.hive = hive.key;
             origin.key = root;
             origin.testMachine = hive.sharedByViews;
             walkKey(search, hive.key, root, access, origin, 0);
@@ -191,7 +225,9 @@ void searchModernRuntimes(const JvmSelectionPolicy& policy, bool otherArchitectu
     }
     Origin environment;
     environment.testMachine = true;
+    environment.variable = "JAVA_HOME";
     std::string javaHome;
     if (readEnvironmentVariable("JAVA_HOME", javaHome)) offer(search, javaHome, environment);
+    environment.variable = "Path";
     searchPath(search, environment);
 }

@@ -98,8 +98,8 @@ int runPairProgram(const std::string& pairProduct, bool pairReturnCode) {
                         inherit ? EXTENDED_STARTUPINFO_PRESENT : 0, nullptr, nullptr, &startup.StartupInfo,
                         &started)) {
         DWORD error = GetLastError();
-        showErrorFormatted(loadString(IDS_PAIR_START_FAILED).c_str(),
-                           pairProduct.c_str(), error);
+        std::string text = formatString(loadString(IDS_PAIR_START_FAILED).c_str(), pairProduct.c_str(), error);
+        showError(withExplanation(text, systemErrorText(error, pairProduct)).c_str());
         return -1;
     }
     UniqueHandle process(started.hProcess);

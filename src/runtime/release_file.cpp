@@ -11,15 +11,6 @@ namespace {
 // Release files are a few hundred bytes; a larger one is cut here and still read.
 const DWORD kMaxReleaseSize = 64 * 1024;
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsAsciiAnyCase(const std::string& text, const char* expected) {
-    size_t i = 0;
-    for (; expected[i]; ++i)
-        if (i >= text.size() || lowerAscii(text[i]) != lowerAscii(expected[i])) return false;
-    return i == text.size();
-}
-
 // The value of a NAME=value line without its quotes; false for an unbalanced quote.
 bool readValue(const std::string& raw, std::string& value) {
     value = trimBlanks(raw);

@@ -2,14 +2,19 @@
 
 #include <windows.h>
 
+#include "app/util/text.h"
+
 #include <utility>
 
 #include "app/util/owned_resource.h"
 #include "app/util/paths.h"
+#include "messages/diagnostic_report.h"
+#include "runtime/candidate_report.h"
 #include "runtime/jvm_library.h"
 #include "runtime/modern_runtimes.h"
 #include "runtime/pair_launcher.h"
 #include "runtime/registry_view.h"
+#include "runtime/release_file.h"
 
 namespace {
 
@@ -32,6 +37,8 @@ void searchFamily(const JvmSelectionPolicy& policy, const RegistryFamily& family
                   std::vector<JreCandidate>& list) {
     UniqueKey familyKey;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, family.key, 0, access, familyKey.put()) != ERROR_SUCCESS) return;
+    const char* kind = family.kind == RuntimeKind::Jdk ? "JDK" : "JRE";
+    bool otherView = access != runtimeRegistryAccess(false);
     // A client VM is looked for first in a separate JRE, which then ranks as a client runtime.
     JvmType type = policy.jvmType;
     if (family.vendor == RuntimeVendor::JavaSoft && family.kind == RuntimeKind::Jre && type == JvmType::FavorServer)
@@ -45,9 +52,21 @@ void searchFamily(const JvmSelectionPolicy& policy, const RegistryFamily& family
             break;
         JreCandidate candidate;
         parseJavaVersion(name, 0, candidate.version);
-        if (!admitsVersion(policy, candidate.version)) continue;
+        auto source = [&] { return registrySource(HKEY_LOCAL_MACHINE, std::string(family.key) + name, "JavaHome", otherView); };
+        if (!admitsVersion(policy, candidate.version)) {
+            reportLazily([&] {
+                std::string home;
+                readJavaHome(std::string(family.key) + name, access, home);
+                return candidateLine("refused", source(), home, candidate, "", kind,
+                                     "its version is outside " + boundsText(policy));
+            });
+            continue;
+        }
         std::string home;
-        if (!readJavaHome(std::string(family.key) + name, access, home)) continue;
+        if (!readJavaHome(std::string(family.key) + name, access, home)) {
+            reportLazily([&] { return joinText({"runtime candidate (", source(), "): refused (no JavaHome value)"}); });
+            continue;
+        }
         candidate.home = withTrailingBackslash(home);
         if (family.kind == RuntimeKind::Jdk) candidate.home += "jre\\";
         std::string library = locateJvmLibrary(candidate.home, type, &candidate.serverVm);
@@ -56,8 +75,14 @@ void searchFamily(const JvmSelectionPolicy& policy, const RegistryFamily& family
             candidate.home = withTrailingBackslash(home);
             library = locateJvmLibrary(candidate.home, type, &candidate.serverVm);
         }
-        if (library.empty()) continue;
+        if (library.empty()) {
+            reportLazily([&] { return candidateLine("refused", source(), candidate.home, candidate, "", kind,
+                                                    "no JVM library for the JVM Type"); });
+            continue;
+        }
         candidate.favored = favored;
+        reportLazily([&] { return candidateLine(favored ? "offered, favoured" : "offered", source(), candidate.home,
+                                                candidate, library, kind); });
         list.push_back(candidate);
     }
 }
@@ -73,17 +98,29 @@ bool ranksBefore(const JvmSelectionPolicy& policy, const JreCandidate& a, const 
 bool chooseFromRegistry(const JvmSelectionPolicy& policy, bool otherArchitecture, RuntimeChoice& choice) {
     std::vector<JreCandidate> list = searchRegistry(policy, otherArchitecture);
     JreCandidate chosen;
-    if (!chooseCandidate(policy, list, chosen)) return false;
+    if (!chooseCandidate(policy, list, chosen)) {
+        reportLazily([&] { return joinText({"registry: no runtime in the ", otherArchitecture ? "other" : "own", " view"}); });
+        return false;
+    }
     choice.selectedJavaVersion = chosen.version;
     choice.jvmLibraryPath = locateJvmLibrary(chosen.home, policy.jvmType);
+    reportLazily([&] {
+        return joinText({"runtime taken: ", chosen.home, " (version ", formatJavaVersion(chosen.version),
+                         ", the first of ", decimalText(list.size()), " by rank and Preferred versions): ",
+                         choice.jvmLibraryPath});
+    });
     return true;
 }
 
 // A runtime folder's JVM library, run by the paired program when this process cannot host it.
-bool takeFolder(const RuntimeSearch& search, const std::string& home, RuntimeChoice& choice) {
+bool takeFolder(const RuntimeSearch& search, const std::string& home, RuntimeChoice& choice, const char* source) {
     choice.jvmLibraryPath = locateJvmLibrary(home, search.policy.jvmType);
-    if (choice.jvmLibraryPath.empty()) return false;
+    if (choice.jvmLibraryPath.empty()) {
+        reportLazily([&] { return joinText({source, " ", home, ": refused (no JVM library for the JVM Type)"}); });
+        return false;
+    }
     choice.runPairProduct = checkPairArchitecture(search.pairProduct, choice.jvmLibraryPath);
+    reportLazily([&] { return joinText({"runtime taken: ", source, " ", home, ": ", choice.jvmLibraryPath}); });
     return true;
 }
 
@@ -129,6 +166,8 @@ std::vector<JreCandidate> searchRegistry(const JvmSelectionPolicy& policy, bool 
         bool favored = false;
         if (policyAdmits(policy, family.kind, family.vendor, favored))
             searchFamily(policy, family, access, favored, list);
+        else
+            reportLazily([&] { return joinText({"registry key HKLM\\", family.key, ": not searched (JVM Source, VM Provider)"}); });
     }
     if (policy.modernRuntimes) searchModernRuntimes(policy, otherArchitecture, list);
     return list;
@@ -160,10 +199,15 @@ bool chooseCandidate(const JvmSelectionPolicy& policy, std::vector<JreCandidate>
 
 bool resolveRuntime(const RuntimeSearch& search, const RuntimeResolutionSteps& steps, RuntimeChoice& choice) {
     choice = RuntimeChoice();
-    if (!search.jrePath.empty() && takeFolder(search, withTrailingBackslash(search.jrePath), choice)) return true;
+    if (search.jrePath.empty()) reportLine("saved folder (JRE Path): none");
+    if (!search.jrePath.empty() && takeFolder(search, withTrailingBackslash(search.jrePath), choice, "saved folder"))
+        return true;
 
     std::string home;
-    if (steps.findPrivateRuntime(search.launcherFolder, home) && takeFolder(search, home, choice)) return true;
+    bool hasPrivate = steps.findPrivateRuntime(search.launcherFolder, home);
+    if (!hasPrivate)
+        reportLazily([&] { return joinText({"private runtime: none (no bin\\java.dll in ", search.launcherFolder, " or its jre\\)"}); });
+    if (hasPrivate && takeFolder(search, home, choice, "private runtime")) return true;
 
     if (chooseFromRegistry(search.policy, false, choice)) {
         if (!choice.jvmLibraryPath.empty()) return true;
@@ -174,9 +218,16 @@ bool resolveRuntime(const RuntimeSearch& search, const RuntimeResolutionSteps& s
     }
 
     std::string folder, library;
-    if (!steps.askUser(search.policy, folder, library)) return false;
+    if (!steps.askUser(search, folder, library)) return false;
     choice.jvmLibraryPath = library;
     choice.runPairProduct = checkPairArchitecture(search.pairProduct, library);
     choice.pickedFolder = folder;
     return true;
+}
+
+bool chosenRuntimeVersion(const RuntimeChoice& choice, JavaVersion& version) {
+    // C:\jre\bin\client\jvm.dll -> C:\jre\ (a JDK 8's jre\ folder has none: its key names it).
+    ReleaseInfo release = readReleaseFile(folderOf(stripPathComponents(choice.jvmLibraryPath, 2)));
+    version = release.versioned ? release.version : choice.selectedJavaVersion;
+    return release.versioned || choice.selectedJavaVersion != JavaVersion();
 }

@@ -33,23 +33,35 @@ struct RuntimeChoice {
     std::string pickedFolder;  // the folder the user picked at last; empty when a search found one
 };
 
+// Where a user without a runtime is sent to get one; empty: the public Java download page.
+struct DownloadLink {
+    std::string address;  // what the link opens
+    std::string text;     // what it shows; empty: the address
+};
+
 // What the resolution knows of the start besides the policy.
 struct RuntimeSearch {
     const JvmSelectionPolicy& policy;
     const std::string& jrePath;         // the saved runtime folder
     const std::string& launcherFolder;  // ends in a backslash
     const std::string& pairProduct;     // full path; empty without a paired program
+    const DownloadLink* downloadLink = nullptr;  // for the user who is asked at last
 };
 
 // Where the resolution looks for a private runtime and how it asks the user at last.
 struct RuntimeResolutionSteps {
     bool (*findPrivateRuntime)(const std::string& launcherFolder, std::string& home);
     // The user's runtime folder and its JVM library; false when the user gave up.
-    bool (*askUser)(const JvmSelectionPolicy& policy, std::string& folder, std::string& library);
+    bool (*askUser)(const RuntimeSearch& search, std::string& folder, std::string& library);
 };
 
 // Fills choice; false when the user gave up.
 bool resolveRuntime(const RuntimeSearch& search, const RuntimeResolutionSteps& steps, RuntimeChoice& choice);
+
+// The chosen runtime's version: JAVA_VERSION of the release file in its home (the folder above the
+// "bin" folder of its JVM library), else the version its registry key named; false when neither
+// tells (runtimes before Java 9 may have no release file; every later one has).
+bool chosenRuntimeVersion(const RuntimeChoice& choice, JavaVersion& version);
 
 // Candidates of the registry families the policy admits, in search order, then those of the modern
 // sources; otherArchitecture collects the runtimes only a paired program can host.

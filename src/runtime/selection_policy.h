@@ -35,8 +35,27 @@ struct SelectionPolicyTexts {
     std::string modernRuntimes;
 };
 
-// The policy the key values give.
-JvmSelectionPolicy parseSelectionPolicy(const SelectionPolicyTexts& texts);
+// Which texts name none of their key's words (compared in any letter case), or for a bound, are
+// neither "any" nor a version. An empty text is always understood.
+struct PolicyRejects {
+    bool minimumVersion = false;
+    bool maximumVersion = false;
+    bool jvmType = false;
+    bool jvmSource = false;
+    bool vmProvider = false;
+    bool modernRuntimes = false;
+    std::vector<std::string> preferredVersions;  // the entries that are no version
+};
+
+// The policy the key values give; an unknown word leaves what an empty value gives, except for
+// "JVM Source", which then searches no family.
+JvmSelectionPolicy parseSelectionPolicy(const SelectionPolicyTexts& texts, PolicyRejects* rejects = nullptr);
+
+// The words of a key, for a message: "server, favor_server, client".
+std::string jvmTypeWords();
+std::string jvmSourceWords();
+std::string vmProviderWords();
+std::string modernRuntimesWords();
 
 // An IBM runtime may be chosen: its threads stay in the VM once they entered it.
 bool allowsIbmRuntime(const JvmSelectionPolicy& policy);

@@ -4,15 +4,28 @@
 
 #include "app/util/owned_resource.h"
 
-bool ChannelSecurity::make() {
+namespace {
+
+// The TOKEN_USER of a process, in memory of its own; null when it cannot be read.
+std::unique_ptr<BYTE[]> tokenUser(HANDLE process) {
     UniqueHandle token;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put())) return false;
+    if (!OpenProcessToken(process, TOKEN_QUERY, token.put())) return nullptr;
     DWORD size = 0;
     GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
-    if (size == 0) return false;
-    user_.reset(new BYTE[size]());
-    if (!GetTokenInformation(token.get(), TokenUser, user_.get(), size, &size)) return false;
-    PSID sid = reinterpret_cast<TOKEN_USER*>(user_.get())->User.Sid;
+    if (size == 0) return nullptr;
+    std::unique_ptr<BYTE[]> user(new BYTE[size]());
+    if (!GetTokenInformation(token.get(), TokenUser, user.get(), size, &size)) return nullptr;
+    return user;
+}
+
+PSID sidOf(const std::unique_ptr<BYTE[]>& user) { return reinterpret_cast<TOKEN_USER*>(user.get())->User.Sid; }
+
+}  // namespace
+
+bool ChannelSecurity::make() {
+    user_ = tokenUser(GetCurrentProcess());
+    if (!user_) return false;
+    PSID sid = user();
     DWORD aclSize = sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid);
     acl_.reset(new BYTE[aclSize]());
     PACL acl = reinterpret_cast<PACL>(acl_.get());
@@ -26,13 +39,25 @@ bool ChannelSecurity::make() {
     return true;
 }
 
+PSID ChannelSecurity::user() const { return sidOf(user_); }
+
 bool ChannelSecurity::owns(HANDLE object) const {
     PSID owner = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (GetSecurityInfo(object, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
                         &descriptor) != ERROR_SUCCESS)
         return false;
-    bool own = owner && EqualSid(owner, reinterpret_cast<const TOKEN_USER*>(user_.get())->User.Sid);
+    bool own = owner && EqualSid(owner, user());
     LocalFree(descriptor);
     return own;
+}
+
+bool ChannelSecurity::admits(DWORD processId) const {
+    DWORD session = 0, ownSession = 0;
+    if (processId == 0 || !ProcessIdToSessionId(processId, &session) ||
+        !ProcessIdToSessionId(GetCurrentProcessId(), &ownSession) || session != ownSession)
+        return false;
+    UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    std::unique_ptr<BYTE[]> user = process ? tokenUser(process.get()) : nullptr;
+    return user && EqualSid(sidOf(user), this->user());
 }

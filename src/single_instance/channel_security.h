@@ -9,8 +9,11 @@ public:
     // False when the current user's identity cannot be read.
     bool make();
     SECURITY_ATTRIBUTES* attributes() { return &attributes_; }
+    PSID user() const;
     // The object's owner is the current user.
     bool owns(HANDLE object) const;
+    // The process runs as the current user in this session: one whose requests are served.
+    bool admits(DWORD processId) const;
 
 private:
     std::unique_ptr<BYTE[]> user_;

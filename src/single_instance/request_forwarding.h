@@ -1,4 +1,4 @@
-// A second start's side of the channel: its request, in turn with other second starts, and the answer.
+// A second start's side of the channel: its request to the running instance, and the answer.
 #pragma once
 #include <windows.h>
 
@@ -6,22 +6,26 @@
 #include <vector>
 
 #include "app/util/owned_resource.h"
-#include "single_instance/argument_area.h"
 #include "single_instance/channel_security.h"
+#include "single_instance/shared_block.h"
 
-// A second instance holds the request lock and a handle to the running instance from posting
-// its request until the reply has come or the running instance has ended.
+// From sending its request until the answer has come or the running instance has ended, a second
+// start holds its connection to that instance and a handle to the process.
 struct PendingRequest {
-    UniqueHeldMutex lock;
-    UniqueHandle primaryProcess;
+    UniqueFile pipe;              // invalid when the running instance ended before it was reached
+    UniqueHandle primaryProcess;  // invalid when the process the block names cannot be opened
 };
 
-enum class Forwarding { Sent, Failed, NotOurs };
+// Sent: the request is made (or there is nobody to make it to; waitForReply tells). Failed: it cannot
+// be made. RunsAlone: the channel is not this user's, or the running instance gave it up; the start
+// runs on its own.
+enum class Forwarding { Sent, Failed, RunsAlone };
 
-// Writes the arguments into the block's area and posts the request to the running instance's
-// listener. NotOurs: the lock is another user's; Failed: the request cannot be made.
-Forwarding forwardRequest(const std::vector<std::string>& arguments, SingleInstanceBlock& block, UINT channelMessage,
-                          const std::string& channel, ChannelSecurity& security, PendingRequest& pending);
+// Sends the arguments to the running instance the block names. A start made while that instance
+// is still making its channel waits for it: at most 30 seconds, and only while the process lives.
+Forwarding forwardRequest(const std::vector<std::string>& arguments, const SingleInstanceBlock& block,
+                          const std::string& pipeName, const ChannelSecurity& security, PendingRequest& pending);
 
-// The second instance's exit code: the running instance's answer, else its exit code, else 0.
-int waitForReply(PendingRequest& pending, UINT channelMessage);
+// The second instance's exit code: the running instance's answer, else its exit code, else 0 when
+// it could not be opened.
+int waitForReply(PendingRequest& pending);

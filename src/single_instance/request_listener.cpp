@@ -2,88 +2,76 @@
 
 #include <memory>
 
-#include "app/util/owned_resource.h"
-
-void postReply(const ForwardRequest& request, jint result) {
-    PostThreadMessageA(request.requesterThreadId, request.channelMessage, static_cast<WPARAM>(result), 0);
-}
+#include "single_instance/argument_area.h"
+#include "single_instance/channel_pipe.h"
+#include "single_instance/request_queue.h"
 
 namespace {
 
-// The listener's requests: at most kWorkerLimit served at a time, the rest waiting in turn.
-class RequestQueue {
-public:
-    explicit RequestQueue(const ListenerContext& context) : context_(context) {}
-    ~RequestQueue() {
-        // Requests never served are answered, so that their second instances end now.
-        for (std::size_t i = 0; i < waiting_.size(); ++i) postReply(*waiting_[i], kRequestRefused);
-    }
-    RequestQueue(const RequestQueue&) = delete;
-    RequestQueue& operator=(const RequestQueue&) = delete;
+// A second start sends its request as soon as it has connected.
+constexpr DWORD kRequestReadMs = 5000;
+// Another try at a new instance of the pipe, after the system refused one.
+constexpr DWORD kInstanceRetryMs = 100;
 
-    void add(DWORD requesterThreadId) {
-        std::unique_ptr<ForwardRequest> request(new ForwardRequest{
-            requesterThreadId, context_.channelMessage, context_.startEvent, *context_.target, {}});
-        if (waiting_.size() >= kWaitingRequestLimit) {
-            postReply(*request, kRequestRefused);
-            return;
-        }
-        // Copied at once: the next second instance may write the area as soon as this one is answered.
-        request->arguments = readArgumentArea(context_.block->argumentArea);
-        waiting_.push_back(std::move(request));
-    }
-
-    void startWaiting() {
-        while (!waiting_.empty() && workerCount_ < kWorkerLimit) {
-            ForwardRequest* request = waiting_.front().get();
-            UniqueHandle worker(CreateThread(nullptr, 0, handleRequest, request, 0, nullptr));
-            if (!worker) {
-                // With no worker left to end and make room, the request is answered instead.
-                if (workerCount_ > 0) return;
-                postReply(*request, kRequestRefused);
-            } else {
-                waiting_.front().release();
-                workers_[workerCount_++] = std::move(worker);
-            }
-            waiting_.erase(waiting_.begin());
-        }
-    }
-
-    void workerEnded(std::size_t index) {
-        workers_[index].reset();
-        if (index != --workerCount_) workers_[index] = std::move(workers_[workerCount_]);
-    }
-
-    std::size_t workerHandles(HANDLE* handles) const {
-        for (std::size_t i = 0; i < workerCount_; ++i) handles[i] = workers_[i].get();
-        return workerCount_;
-    }
-
-private:
-    const ListenerContext& context_;
-    std::vector<std::unique_ptr<ForwardRequest>> waiting_;
-    UniqueHandle workers_[kWorkerLimit];
-    std::size_t workerCount_ = 0;
-};
+// A connected start's request, queued when a process of this user and session sent one whole.
+void takeRequest(UniqueFile connection, const ListenerContext& context, RequestQueue& queue) {
+    ULONG client = 0;
+    if (!GetNamedPipeClientProcessId(connection.get(), &client) || !context.security->admits(client)) return;
+    char area[kArgumentAreaSize];
+    DWORD received = 0;
+    if (readMessage(connection.get(), area, sizeof area, received, context.stopEvent, kRequestReadMs) !=
+            PipeIo::Done ||
+        received != sizeof area)
+        return;
+    queue.add(std::unique_ptr<ForwardRequest>(new ForwardRequest{std::move(connection), readArgumentArea(area)}));
+}
 
 }  // namespace
 
 DWORD WINAPI listenForRequests(void* parameter) {
-    const ListenerContext& context = *static_cast<const ListenerContext*>(parameter);
-    MSG message;
-    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
-    context.block->listenerThreadId = GetCurrentThreadId();
-    RequestQueue queue(context);
+    ListenerContext& context = *static_cast<ListenerContext*>(parameter);
+    RequestQueue queue(*context.target, context.startEvent);
+    UniqueFile listening = std::move(context.firstInstance);
+    OVERLAPPED overlapped = {};
+    bool connecting = false;  // overlapped is in use by a ConnectNamedPipe
     for (;;) {
-        HANDLE workers[kWorkerLimit];
-        DWORD count = static_cast<DWORD>(queue.workerHandles(workers));
-        DWORD woken = MsgWaitForMultipleObjectsEx(count, workers, INFINITE, QS_ALLPOSTMESSAGE, MWMO_INPUTAVAILABLE);
-        if (woken == WAIT_FAILED) return 0;  // nothing more can be waited for; later starts fail to post
-        if (woken < WAIT_OBJECT_0 + count) queue.workerEnded(woken - WAIT_OBJECT_0);
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) return 0;
-            if (message.message == context.channelMessage) queue.add(static_cast<DWORD>(message.wParam));
+        bool connected = false;
+        if (!connecting) {
+            if (!listening) listening = makePipeInstance(context.pipeName, context.security->attributes(), false);
+            if (listening) {
+                overlapped = OVERLAPPED{};
+                overlapped.hEvent = context.connectEvent.get();
+                if (ConnectNamedPipe(listening.get(), &overlapped) || GetLastError() == ERROR_PIPE_CONNECTED)
+                    connected = true;
+                else if (GetLastError() == ERROR_IO_PENDING)
+                    connecting = true;
+                else
+                    listening.reset();  // a start that came and went already: a new instance takes its place
+            }
         }
-        queue.startWaiting();
+        if (!connected) {
+            HANDLE handles[] = {context.stopEvent, context.connectEvent.get()};
+            DWORD woken = WaitForMultipleObjects(connecting ? 2 : 1, handles, FALSE,
+                                                 connecting ? INFINITE : kInstanceRetryMs);
+            if (woken == WAIT_OBJECT_0 || woken == WAIT_FAILED) break;
+            if (woken == WAIT_OBJECT_0 + 1) {
+                connecting = false;
+                DWORD ignored = 0;
+                connected = GetOverlappedResult(listening.get(), &overlapped, &ignored, FALSE) != FALSE;
+                if (!connected) listening.reset();
+            }
+        }
+        if (connected) {
+            UniqueFile connection = std::move(listening);
+            // The next instance first: a later start connects while this request is read.
+            listening = makePipeInstance(context.pipeName, context.security->attributes(), false);
+            takeRequest(std::move(connection), context, queue);
+        }
     }
+    if (connecting) {
+        DWORD ignored = 0;
+        CancelIoEx(listening.get(), &overlapped);
+        GetOverlappedResult(listening.get(), &overlapped, &ignored, TRUE);
+    }
+    return 0;
 }

@@ -1,14 +1,12 @@
 #include "single_instance/secondary_main.h"
 
-#include <memory>
-
 #include "jvm/java_strings.h"
 #include "jvm/jvm_loader.h"
-#include "single_instance/request_listener.h"
+#include "single_instance/channel_pipe.h"
+#include "single_instance/request_queue.h"
 
-bool callSecondaryMain(JNIEnv* env, const std::string& mainClass, const std::vector<std::string>& arguments,
+bool callSecondaryMain(JNIEnv* env, jclass type, const std::vector<std::string>& arguments,
                        void (*answer)(void* context, jint result), void* context) {
-    jclass type = env->FindClass(mainClass.c_str());
     if (!type) return false;
     jmethodID method = env->GetStaticMethodID(type, "secondaryMain", "([Ljava/lang/String;)V");
     if (env->ExceptionCheck()) env->ExceptionClear();
@@ -33,25 +31,23 @@ bool callSecondaryMain(JNIEnv* env, const std::string& mainClass, const std::vec
 
 namespace {
 
-void answerRequest(void* request, jint result) { postReply(*static_cast<const ForwardRequest*>(request), result); }
+void answerFromJava(void* request, jint result) { answerRequest(*static_cast<ForwardRequest*>(request), result); }
 
 }  // namespace
 
-DWORD WINAPI handleRequest(void* parameter) {
-    std::unique_ptr<ForwardRequest> request(static_cast<ForwardRequest*>(parameter));
-    const SecondaryMainTarget& target = request->target;
+void serveRequest(ForwardRequest& request, const SecondaryMainTarget& target, HANDLE startEvent, HANDLE closing) {
     // Set just before main is called, when the VM exists.
-    WaitForSingleObject(request->startEvent, INFINITE);
-    JavaVM* vm = target.vm ? target.vm->javaVm : nullptr;
+    HANDLE handles[] = {closing, startEvent};
+    bool mainRuns = WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0 + 1;
+    JavaVM* vm = mainRuns && target.vm ? target.vm->javaVm : nullptr;
     JNIEnv* env = nullptr;
     if (!vm || vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
-        postReply(*request, kRequestRefused);
-        return 0;
+        answerRequest(request, kRequestRefused);
+        return;
     }
-    if (!callSecondaryMain(env, target.mainClass, request->arguments, answerRequest, request.get()))
-        postReply(*request, kRequestRefused);
+    if (!callSecondaryMain(env, target.vm->mainClass, request.arguments, answerFromJava, &request))
+        answerRequest(request, kRequestRefused);
     if (env->ExceptionCheck()) env->ExceptionDescribe();
     // IBM runtimes keep the thread attached, as they do the main thread.
     if (!target.staysInVm) vm->DetachCurrentThread();
-    return 0;
 }

@@ -2,7 +2,6 @@
 
 #include "app/util/system_libraries.h"
 #include "app/util/text.h"
-#include "app/util/threads.h"
 
 namespace {
 
@@ -10,28 +9,49 @@ SingleInstanceBlock* blockOf(const SingleInstanceChannel& channel) {
     return static_cast<SingleInstanceBlock*>(channel.sharedBlock.get());
 }
 
+// A first instance that runs on without its channel tells the second starts that wait for it.
+void giveUpChannel(SingleInstanceChannel& channel) {
+    if (channel.singleInstance && channel.isFirstInstance && channel.sharedBlock)
+        blockOf(channel)->primaryProcessId = kChannelGivenUp;
+}
+
+void closeListener(ListenerContext& listener) {
+    listener.firstInstance.reset();
+    listener.connectEvent.reset();
+}
+
 // This start runs on its own: nothing of the channel is kept.
 void switchOff(SingleInstanceChannel& channel) {
+    giveUpChannel(channel);
     channel.singleInstance = false;
     channel.isFirstInstance = false;
+    closeListener(channel.listener);
     channel.sharedBlock.reset();
     channel.mappingHandle.reset();
     channel.startEvent.reset();
+    channel.stopEvent.reset();
 }
 
-bool setUpFirstInstance(SingleInstanceChannel& channel) {
-    SingleInstanceBlock* block = blockOf(channel);
-    // Unnamed: no other process can let workers into a VM that does not exist yet.
+bool setUpFirstInstance(SingleInstanceChannel& channel, const std::string& pipeName) {
+    // Named first: a second start watches this process while it waits for the pipe.
+    blockOf(channel)->primaryProcessId = GetCurrentProcessId();
+    // Unnamed: no other process can let workers into a VM that does not exist yet, or stop the listener.
     channel.startEvent.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-    if (!channel.startEvent) return false;
-    block->messageId = channel.channelMessage;
-    block->primaryProcessId = GetCurrentProcessId();
+    channel.stopEvent.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    ListenerContext& listener = channel.listener;
+    listener.connectEvent.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    if (!channel.startEvent || !channel.stopEvent || !listener.connectEvent) return false;
+    listener.firstInstance = makePipeInstance(pipeName, channel.security.attributes(), true);
+    // Where the system lets an instance join a pipe someone else made first, its owner tells.
+    if (!listener.firstInstance || !channel.security.owns(listener.firstInstance.get())) return false;
+    listener.pipeName = pipeName;
+    listener.security = &channel.security;
+    listener.stopEvent = channel.stopEvent.get();
+    listener.startEvent = channel.startEvent.get();
+    listener.target = &channel.target;
     // Requests run Java code that may show windows beside the VM's own threads.
     loadSystemLibraries(kDisplayLibraries);
-    channel.listener = ListenerContext{block, channel.channelMessage, channel.startEvent.get(), &channel.target};
-    // The listener publishes its id itself, once it has a message queue.
-    channel.listenerThread.reset(
-        CreateThread(nullptr, 0, listenForRequests, &channel.listener, 0, &channel.listenerThreadId));
+    channel.listenerThread.reset(CreateThread(nullptr, 0, listenForRequests, &channel.listener, 0, nullptr));
     return channel.listenerThread.valid();
 }
 
@@ -53,7 +73,7 @@ bool setupSingleInstance(bool enabled, const std::string& modulePath, const std:
     channel.target = target;
     std::string name = channelName(modulePath);
 
-    ChannelSecurity security;
+    ChannelSecurity& security = channel.security;
     if (!security.make()) {
         switchOff(channel);
         return true;
@@ -69,43 +89,46 @@ bool setupSingleInstance(bool enabled, const std::string& modulePath, const std:
     }
     channel.isFirstInstance = error == ERROR_SUCCESS;
     channel.sharedBlock.reset(MapViewOfFile(channel.mappingHandle.get(), FILE_MAP_WRITE, 0, 0, 0));
-    // The message id is this process's own: registered by name, never taken from the block.
-    channel.channelMessage = RegisterWindowMessageA(name.c_str());
-    if (!channel.sharedBlock || channel.channelMessage == 0) {
+    if (!channel.sharedBlock) {
         switchOff(channel);
         return true;
     }
 
+    std::string pipe = pipeNameFor(name, security);
     if (channel.isFirstInstance) {
-        if (!setUpFirstInstance(channel)) switchOff(channel);
+        if (!setUpFirstInstance(channel, pipe)) switchOff(channel);
         return true;
     }
-    switch (forwardRequest(arguments, *blockOf(channel), channel.channelMessage, name, security, channel.pending)) {
+    switch (forwardRequest(arguments, *blockOf(channel), pipe, security, channel.pending)) {
     case Forwarding::Sent: return true;
     case Forwarding::Failed: return false;
-    case Forwarding::NotOurs: break;
+    case Forwarding::RunsAlone: break;
     }
     switchOff(channel);
     return true;
 }
 
-int waitForReply(SingleInstanceChannel& channel) { return waitForReply(channel.pending, channel.channelMessage); }
+int waitForReply(SingleInstanceChannel& channel) { return waitForReply(channel.pending); }
 
 void shutdownSingleInstance(SingleInstanceChannel& channel) {
-    channel.pending.lock.reset();
+    channel.pending.pipe.reset();
     channel.pending.primaryProcess.reset();
     if (channel.singleInstance) {
         if (channel.isFirstInstance && channel.listenerThread) {
-            stopThread(channel.listenerThread.get(), channel.listenerThreadId);
+            SetEvent(channel.stopEvent.get());
+            WaitForSingleObject(channel.listenerThread.get(), INFINITE);
             channel.listenerThread.reset();
         }
+        closeListener(channel.listener);
         channel.sharedBlock.reset();
         channel.mappingHandle.reset();
     }
     channel.startEvent.reset();
+    channel.stopEvent.reset();
 }
 
 void releaseSingleInstance(SingleInstanceChannel& channel) {
+    giveUpChannel(channel);
     shutdownSingleInstance(channel);
     channel.singleInstance = false;
     channel.isFirstInstance = false;

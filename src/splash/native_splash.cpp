@@ -8,17 +8,20 @@
 namespace {
 using SplashInitFunction = void(__cdecl*)();
 using SplashLoadFileFunction = void(__cdecl*)(const char*);
+using SplashLoadMemoryFunction = void(__cdecl*)(void*, int);
 using SplashSetFileJarNameFunction = void(__cdecl*)(const char*, const char*);
 }  // namespace
 
 NativeSplash::~NativeSplash() { closeNativeSplash(*this); }
 
-bool startNativeSplash(const std::string& libraryPath, const std::string& image, NativeSplash& splash) {
+bool startNativeSplash(const std::string& libraryPath, const std::string& image, NativeSplash& splash,
+                       const std::string& jar, const std::string& bytes) {
     // Stays loaded for the life of the process.
     HMODULE library = LoadLibraryW(widenText(libraryPath).c_str());
     if (!library) return false;
     auto init = libraryEntry<SplashInitFunction>(library, "SplashInit");
     auto loadFile = libraryEntry<SplashLoadFileFunction>(library, "SplashLoadFile");
+    auto loadMemory = libraryEntry<SplashLoadMemoryFunction>(library, "SplashLoadMemory");
     auto setFileJarName = libraryEntry<SplashSetFileJarNameFunction>(library, "SplashSetFileJarName");
     auto close = libraryEntry<SplashCloseFunction>(library, "SplashClose");
 
@@ -26,10 +29,11 @@ bool startNativeSplash(const std::string& libraryPath, const std::string& image,
         if (splash.splashCloseEntry) splash.splashCloseEntry();
         splash.splashCloseEntry = close;
     }
-    if (!init || !loadFile || !setFileJarName) return false;
+    if (!init || !loadFile || !setFileJarName || (!bytes.empty() && !loadMemory)) return false;
     init();
-    loadFile(image.c_str());
-    setFileJarName(image.c_str(), "");
+    if (bytes.empty()) loadFile(image.c_str());
+    else loadMemory(const_cast<char*>(bytes.data()), static_cast<int>(bytes.size()));
+    setFileJarName(image.c_str(), jar.c_str());
     return true;
 }
 

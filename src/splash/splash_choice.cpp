@@ -25,7 +25,7 @@ void showSplash(const SplashSettings& settings, const std::string& jvmLibraryPat
     // Either splash brings up the display on a thread of its own.
     bool native = !library.empty();
     loadSystemLibraries(native ? kDisplayLibraries : kSplashLibraries);
-    if (native && startNativeSplash(library, settings.image, nativeSplash)) return;
+    if (native && startNativeSplash(library, settings.image, nativeSplash, settings.jar, settings.picture)) return;
     if (native) loadSystemLibraries(kSplashLibraries);
-    startSplashWindow(splashWindow, settings.image, settings.shadow);
+    startSplashWindow(splashWindow, settings.image, settings.shadow, settings.picture);
 }

@@ -76,17 +76,20 @@ LRESULT SplashScreenWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lP
 
 SplashWindow::~SplashWindow() { closeSplashWindow(*this); }
 
-void startSplashWindow(SplashWindow& splash, const std::string& image, bool shadow) {
+void startSplashWindow(SplashWindow& splash, const std::string& image, bool shadow, const std::string& bytes) {
     splash.image = image;
+    splash.picture = bytes;
     splash.shadow = shadow;
     splash.window.reset(new SplashScreenWindow);
     splash.thread.reset(CreateThread(nullptr, 0, splashThreadMain, &splash, 0, &splash.threadId));
 }
 
-HWND createSplashWindow(SplashScreenWindow& window, const std::string& fileName, bool shadow) {
+HWND createSplashWindow(SplashScreenWindow& window, const std::string& fileName, bool shadow,
+                        const std::string& bytes) {
     registerSplashClass(shadow);
     SplashPicture picture;
-    picture.loadFile(fileName);
+    if (bytes.empty()) picture.loadFile(fileName);
+    else picture.loadMemory(bytes.data(), static_cast<DWORD>(bytes.size()));
     renderPicture(window, picture);
 
     // Centred on the full primary screen; a larger picture overlaps both edges (division toward zero).
@@ -99,7 +102,7 @@ HWND createSplashWindow(SplashScreenWindow& window, const std::string& fileName,
 
 DWORD WINAPI splashThreadMain(void* parameter) {
     SplashWindow& splash = *static_cast<SplashWindow*>(parameter);
-    HWND window = createSplashWindow(*splash.window, splash.image, splash.shadow);
+    HWND window = createSplashWindow(*splash.window, splash.image, splash.shadow, splash.picture);
     setMessageOwner(window);
     if (window) {
         ShowWindow(window, SW_SHOWNORMAL);

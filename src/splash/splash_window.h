@@ -17,6 +17,7 @@ struct SplashScreenWindow {
 // The own splash of a start: the window object, the thread that runs it and what it shows.
 struct SplashWindow {
     std::string image;
+    std::string picture;  // the picture's bytes, when it comes from a jar: image is then its entry name
     bool shadow = false;
     std::unique_ptr<SplashScreenWindow> window;
     UniqueHandle thread;
@@ -30,14 +31,17 @@ struct SplashWindow {
 
 extern const char kSplashWindowClass[];
 
-// Shows image in a window of its own on a new thread; a thread that fails to start leaves no splash.
-void startSplashWindow(SplashWindow& splash, const std::string& image, bool shadow);
+// Shows image (or the picture in bytes when there are any) in a window of its own on a new thread; a
+// thread that fails to start leaves no splash.
+void startSplashWindow(SplashWindow& splash, const std::string& image, bool shadow, const std::string& bytes = {});
 
 // Body of the splash thread; the parameter is the SplashWindow.
 DWORD WINAPI splashThreadMain(void* splash);
 
-// Registers the class, loads and renders the picture, creates the hidden window centred on the screen.
-HWND createSplashWindow(SplashScreenWindow& window, const std::string& fileName, bool shadow);
+// Registers the class, loads (from bytes when there are any) and renders the picture, creates the
+// hidden window centred on the screen.
+HWND createSplashWindow(SplashScreenWindow& window, const std::string& fileName, bool shadow,
+                        const std::string& bytes = {});
 
 // Closes the own splash window and waits for its thread; harmless when there is none.
 // Must not run on the splash thread.

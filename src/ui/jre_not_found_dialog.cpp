@@ -6,6 +6,7 @@
 #include "app/util/owned_resource.h"
 #include "app/util/paths.h"
 #include "app/util/system_libraries.h"
+#include "messages/diagnostic_report.h"
 #include "messages/error_reporter.h"
 #include "resources/jre_not_found_dialog_ids.h"
 #include "runtime/jvm_library.h"
@@ -56,10 +57,37 @@ void browseForFolder(JreNotFoundDialog& self, HWND dialog) {
     self.pickFolder(dialog, path.get());
 }
 
+// The vendor's download link in place of the resource's: the control shows the text (or the
+// address), widened to it as far as the message above reaches, and opens the address.
+void applyDownloadLink(JreNotFoundDialog& self, HWND dialog) {
+    const DownloadLink& link = self.downloadLink;
+    if (link.address.empty()) return;
+    const std::string& shown = link.text.empty() ? link.address : link.text;
+    HWND control = GetDlgItem(dialog, IDC_JRE_LINK);
+    SetDlgItemTextA(dialog, IDC_JRE_LINK, shown.c_str());
+    RECT bounds, message;
+    GetWindowRect(control, &bounds);
+    GetWindowRect(GetDlgItem(dialog, IDC_JRE_MESSAGE), &message);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&bounds), 2);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&message), 2);
+    HDC dc = GetDC(control);
+    if (dc) {
+        SelectedObject font(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0)));
+        RECT needed = {0, 0, 0, 0};
+        DrawTextA(dc, shown.c_str(), -1, &needed, DT_CALCRECT | DT_SINGLELINE);
+        LONG width = needed.right + 2 > message.right - bounds.left ? message.right - bounds.left : needed.right + 2;
+        if (width > bounds.right - bounds.left)
+            SetWindowPos(control, nullptr, 0, 0, width, bounds.bottom - bounds.top, SWP_NOMOVE | SWP_NOZORDER);
+        ReleaseDC(control, dc);
+    }
+    self.hyperlink.linkTarget = link.address;
+}
+
 INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         auto* self = reinterpret_cast<JreNotFoundDialog*>(lParam);
         SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        applyDownloadLink(*self, dialog);
         self->hyperlink.attach(GetDlgItem(dialog, IDC_JRE_LINK));
         SetDlgItemTextA(dialog, IDC_JRE_MESSAGE, self->messageText.c_str());
         SendDlgItemMessageA(dialog, IDC_JRE_ICON, STM_SETICON,
@@ -115,12 +143,19 @@ std::string buildRequirementText(const JavaVersion& minimum, const JavaVersion& 
                                 formatJavaVersion(maximum).c_str());
 }
 
-bool chooseRuntimeWithDialog(const JvmSelectionPolicy& policy, std::string& folder, std::string& library) {
+bool chooseRuntimeWithDialog(const RuntimeSearch& search, std::string& folder, std::string& library) {
+    const JvmSelectionPolicy& policy = search.policy;
     std::string requirement = buildRequirementText(policy.minJavaVersion, policy.maxJavaVersion);
     UINT textId = policy.jvmType == JvmType::Server ? IDS_JRE_NOT_FOUND_SERVER : IDS_JRE_NOT_FOUND;
-    JreNotFoundDialog dialog(formatResourceString(textId, requirement.c_str()), policy.jvmType);
+    JreNotFoundDialog dialog(formatResourceString(textId, requirement.c_str()), policy.jvmType,
+                             search.downloadLink ? *search.downloadLink : DownloadLink());
     loadSystemLibraries(kDialogLibraries);
-    if (dialog.show(GetActiveWindow()) != IDOK) return false;
+    reportLine("JRE Not Found dialog shown");
+    if (dialog.show(GetActiveWindow()) != IDOK) {
+        reportLine("JRE Not Found dialog: cancelled");
+        return false;
+    }
+    if (reportEnabled()) reportLine("JRE Not Found dialog: picked " + dialog.chosenFolder);
     folder = dialog.chosenFolder;
     library = dialog.chosenJvmLibrary;
     return true;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "runtime/runtime_resolution.h"
 #include "runtime/selection_policy.h"
 #include "ui/hyperlink_control.h"
 
@@ -14,9 +15,11 @@ struct JreNotFoundDialog {
     JvmType jvmType;
     std::string chosenFolder;
     std::string chosenJvmLibrary;
+    DownloadLink downloadLink;  // empty: the address the resource gives
     HyperLinkControl hyperlink;
 
-    JreNotFoundDialog(std::string message, JvmType type) : messageText(std::move(message)), jvmType(type) {}
+    JreNotFoundDialog(std::string message, JvmType type, DownloadLink link = DownloadLink())
+        : messageText(std::move(message)), jvmType(type), downloadLink(std::move(link)) {}
     JreNotFoundDialog(const JreNotFoundDialog&) = delete;
     JreNotFoundDialog& operator=(const JreNotFoundDialog&) = delete;
 
@@ -30,6 +33,6 @@ struct JreNotFoundDialog {
 // The phrase naming the required versions, from the policy's bounds.
 std::string buildRequirementText(const JavaVersion& minimum, const JavaVersion& maximum);
 
-// Shows the dialog for the policy; on OK the picked folder and its JVM library. False when the user
-// cancelled (or the dialog could not be shown).
-bool chooseRuntimeWithDialog(const JvmSelectionPolicy& policy, std::string& folder, std::string& library);
+// Shows the dialog for the search's policy and download link; on OK the picked folder and its JVM
+// library. False when the user cancelled (or the dialog could not be shown).
+bool chooseRuntimeWithDialog(const RuntimeSearch& search, std::string& folder, std::string& library);

@@ -63,6 +63,8 @@ typedef jint (*DefaultArgsFn)(void *);
 typedef jint (*CreatedVmsFn)(JavaVM **, jsize, jsize *);
 typedef void (WINAPI *WinExitHook)(jint);
 typedef void (WINAPI *WinAbortHook)(void);
+/* A Windows va_list is a pointer to the arguments' slots, on x86 and x64 alike. */
+typedef jint (WINAPI *WinPrintHook)(void *stream, const char *format, void *args);
 
 static CreateJavaVmFn real_create;
 static DefaultArgsFn real_default_args;
@@ -170,7 +172,7 @@ static char *translate_path_option(const char *option, size_t prefix_len)
 }
 
 static const char *const path_options[] = {
-    "-Djava.class.path=", "-Djava.library.path=", "-Xbootclasspath/a:",
+    "-Djava.class.path=", "-Djava.library.path=", "-Xbootclasspath/a:", "--module-path=",
 };
 
 static size_t path_option_prefix(const char *option)
@@ -348,6 +350,50 @@ static void bridge_abort_hook(void)
     while (sem_wait(&hook_done) != 0 && errno == EINTR) {}
 }
 
+/* ---- the vfprintf hook ------------------------------------------------------------------ */
+
+/* The caller's hook gets the text formatted here, as "%s" with one argument, and the stream of
+ * msvcrt that matches the VM's (stdout or stderr), so that it can pass the text on through that
+ * runtime as a Windows VM's hook passes on its own stream. Only the thread that called
+ * JNI_CreateJavaVM is a Win32 thread: text printed on the VM's own threads goes out directly. */
+static WinPrintHook caller_print;
+static pthread_t creating_thread;
+
+/* msvcrt's FILE, for the size of an entry of its _iob array. */
+struct MsvcrtFile {
+    char *ptr;
+    int cnt;
+    char *base;
+    int flag;
+    int file;
+    int charbuf;
+    int bufsiz;
+    char *tmpfname;
+};
+
+static void *msvcrt_stream(FILE *fp)
+{
+    static char *iob;
+    if (!iob) {
+        HMODULE msvcrt = LoadLibraryA("msvcrt.dll");
+        void *(CDECL *iob_func)(void) = msvcrt ? (void *(CDECL *)(void))GetProcAddress(msvcrt, "__iob_func") : NULL;
+        iob = iob_func ? iob_func() : NULL;
+    }
+    if (!iob) return NULL;
+    return iob + (fp == stdout ? 1 : 2) * sizeof(struct MsvcrtFile);
+}
+
+static jint bridge_print_hook(FILE *fp, const char *format, va_list args)
+{
+    if (!caller_print || !pthread_equal(pthread_self(), creating_thread)) return vfprintf(fp, format, args);
+    char *text = NULL;
+    if (vasprintf(&text, format, args) < 0) return 0;
+    void *slots[1] = {text};
+    jint written = caller_print(msvcrt_stream(fp), "%s", slots);
+    free(text);
+    return written;
+}
+
 /* ---- signals ---------------------------------------------------------------------------- */
 
 /* Wine's i386 handlers need its alternate signal stack: libjvm's handlers must run there too. */
@@ -436,7 +482,10 @@ jint WINAPI JNI_CreateJavaVM(JavaVM **pvm, void **penv, void *vargs)
             continue;
         }
         if (strcmp(o->optionString, "vfprintf") == 0) {
-            fprintf(stderr, "jvm bridge: the vfprintf hook is not bridged; ignored\n");
+            caller_print = (WinPrintHook)o->extraInfo;
+            creating_thread = pthread_self();
+            options[count].optionString = "vfprintf";
+            options[count++].extraInfo = (void *)bridge_print_hook;
             continue;
         }
         size_t prefix = path_option_prefix(o->optionString);

@@ -30,4 +30,12 @@ inline void installRuntime(const uia::Fixture& fixture, const std::string& home 
     fixture.copyIn(library(), home + "bin\\client\\jvm.dll");
 }
 
+// The release file of the Debian JDK behind the bridge, in the runtime home: what every runtime of
+// Java 9 and later has, and what tells the launcher the runtime's version.
+inline void installRelease(const uia::Fixture& fixture, const std::string& home = "jre\\") {
+    fixture.copyIn(std::string("Z:\\usr\\lib\\jvm\\java-17-openjdk-") + (uia::is64BitLauncher() ? "amd64" : "i386") +
+                       "\\release",
+                   home + "release");
+}
+
 }  // namespace bridge

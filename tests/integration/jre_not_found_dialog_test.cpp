@@ -6,7 +6,6 @@
 #include <shlobj.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 
 #include "jre_not_found_dialog_fixtures.h"
@@ -21,76 +20,6 @@ const char kAddress[] = "https://java.com/";
 std::string notFoundMessage(const std::string& requirement, bool server = false) {
     return std::string("The Java Runtime Environment (JRE) was not found. Please  download and install a JRE ") +
            (server ? "with a server JVM " : "") + "(" + requirement + ") from:";
-}
-
-BOOL CALLBACK findTree(HWND window, LPARAM found) {
-    if (uia::className(window) != "SysTreeView32") return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
-// The text of a tree item in another process, read through memory of that process.
-std::string remoteItemText(HANDLE process, HWND tree, LRESULT item) {
-    struct Block {
-        TVITEMA item;
-        char text[MAX_PATH];
-    };
-    auto* remote = static_cast<Block*>(VirtualAllocEx(process, nullptr, sizeof(Block), MEM_COMMIT, PAGE_READWRITE));
-    if (!remote) return {};
-    Block local = {};
-    local.item.mask = TVIF_TEXT;
-    local.item.hItem = reinterpret_cast<HTREEITEM>(item);
-    local.item.pszText = remote->text;
-    local.item.cchTextMax = MAX_PATH;
-    std::string text;
-    if (WriteProcessMemory(process, remote, &local, sizeof local, nullptr) &&
-        SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(remote)) &&
-        ReadProcessMemory(process, remote, &local, sizeof local, nullptr)) {
-        local.text[MAX_PATH - 1] = '\0';
-        text = local.text;
-    }
-    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    return text;
-}
-
-// Selects a folder in the browser: its tree may still be filling, so until the folder is the selected item.
-// The browser matches the folders it listed against the path parsed anew, time stamps included, so no
-// folder on the way may change meanwhile (the fixtures lie at the top of C:, one folder per test).
-::testing::AssertionResult selectInBrowser(HANDLE process, HWND browser, void* remotePath, const std::string& path) {
-    std::string name = path.substr(path.find_last_of('\\') + 1);
-    std::string selectedText;
-    HWND tree = nullptr;
-    for (DWORD start = GetTickCount(); GetTickCount() - start < uia::kSafetyNetMs; Sleep(100)) {
-        if (!tree) EnumChildWindows(browser, findTree, reinterpret_cast<LPARAM>(&tree));
-        if (!tree) continue;
-        SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(remotePath));
-        LRESULT selected = SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
-        selectedText = selected ? remoteItemText(process, tree, selected) : "<none>";
-        if (selectedText == name) return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "selected: " << selectedText << (tree ? "" : " (no tree)");
-}
-
-// Browses from the dialog of process, then selects path in the real folder browser and confirms it
-// (after beforeOk, if given).
-void browseTo(const uia::Process& process, HWND dialog, const std::string& path,
-              const std::function<void(HWND browser)>& beforeOk = {}) {
-    uia::pressButton(dialog, 202);
-    HWND browser = uia::waitForWindow(process.pid(), [dialog](HWND window) {
-        return window != dialog && uia::className(window) == "#32770" && uia::owner(window) == dialog;
-    });
-    ASSERT_NE(browser, nullptr) << "no folder browser";
-    // The path must lie in the launcher's memory for BFFM_SETSELECTIONA.
-    void* remote = VirtualAllocEx(process.handle(), nullptr, path.size() + 1, MEM_COMMIT, PAGE_READWRITE);
-    ASSERT_NE(remote, nullptr);
-    ASSERT_TRUE(WriteProcessMemory(process.handle(), remote, path.c_str(), path.size() + 1, nullptr));
-    ASSERT_TRUE(selectInBrowser(process.handle(), browser, remote, path)) << path;
-    if (beforeOk) beforeOk(browser);
-    uia::pressButton(browser, IDOK);
-    EXPECT_TRUE(uia::waitForWindowGone(browser));
-    VirtualFreeEx(process.handle(), remote, 0, MEM_RELEASE);
-    // The dialog takes the folder once the browser has returned.
-    uia::waitUntil([&] { return uia::controlText(dialog, 201) == path; });
 }
 
 // The launcher started with nothing to find (no registered runtime: the suites' names give them the
@@ -108,7 +37,9 @@ struct DialogRun {
         ASSERT_NE(dialog, nullptr) << "no dialog";
     }
     bool okEnabled() const { return IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE; }
-    void browseTo(const std::string& path) { ::browseTo(process, dialog, path); }
+
+    // Browse, then select path in the real folder browser and confirm it.
+    void browseTo(const std::string& path) { jretest::browseTo(process, dialog, path); }
 };
 
 struct MessageCase {
@@ -325,44 +256,6 @@ TEST(EmptyRegistryPerUserCopy, AServiceNeitherReadsNorWritesIt) {
     EXPECT_EQ(uia::readFile(run.app.ownCopy()), "");
     EXPECT_FALSE(uia::fileExists(run.app.userCopy("App64.ini")));
     EXPECT_EQ(jretest::savedJrePath(run.app.fixture.path("pair\\App64.ini")), run.app.fixture.path("saved\\"));
-}
-
-// Not part of the suite: scripts/jre_not_found_pictures.sh runs it, in a prefix of its own, to take
-// the README's pictures of browsing for a runtime on a disk laid out as a user's.
-TEST(EmptyRegistryBrowse, DISABLED_PicturesForTheReadme) {
-    const std::string c = uia::dosPath(uia::environmentVariable("LX_FIXTURE_ROOT"));
-    const std::string programs = c + "\\Program Files\\", app = programs + "Acme Draw\\";
-    const std::string jre = programs + "Java\\jre1.8.0_391", user = c + "\\users\\Anna";
-    const std::string files[] = {app + "lib\\acme-draw.jar", app + "lib\\acme-shapes.jar", jre + "\\bin\\java.dll",
-                                 jre + "\\bin\\client\\jvm.dll", jre + "\\lib\\rt.jar",
-                                 user + "\\Documents\\Drawings\\plan.adr", user + "\\AppData\\Roaming\\desktop.ini"};
-    for (const std::string& file : files) {
-        ASSERT_TRUE(uia::makeDirectories(file.substr(0, file.rfind('\\'))));
-        ASSERT_TRUE(uia::writeFile(file, ""));
-    }
-    ASSERT_TRUE(CopyFileA(uia::launcherExe().c_str(), (app + "AcmeDraw.exe").c_str(), FALSE));
-    ASSERT_TRUE(uia::writeFile(app + "AcmeDraw.ini",
-                               "[Product Information]\r\nProduct Name=Acme Draw\r\nProduct Code=AD3\r\n"
-                               "[Java Runtime Environment]\r\nMain Class=com.acme.draw.Main\r\nMinimum Version=1.8\r\n"
-                               "[Class Path]\r\nClass Path=lib\\*.jar\r\n"));
-
-    uia::Process process = uia::startLauncher(app + "AcmeDraw.exe", "", {{"APPDATA", user + "\\AppData\\Roaming"}},
-                                              user + "\\Documents");
-    HWND dialog = uia::waitForDialog(process.pid(), jretest::kDialogCaption);
-    ASSERT_NE(dialog, nullptr);
-    // Pictures, not checks: each window is given a moment to paint.
-    browseTo(process, dialog, jre, [](HWND browser) {
-        uia::keepAboveOtherWindows(browser);
-        Sleep(1000);
-        uia::saveScreenshot("jre_not_found_browse", browser);
-    });
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
-    uia::keepAboveOtherWindows(dialog);
-    Sleep(1000);
-    uia::saveScreenshot("jre_not_found_picked", dialog);
-    uia::pressButton(dialog, IDCANCEL);
-    EXPECT_EQ(process.exitCode(), -1);
-    for (const std::string& folder : {app, programs + "Java", user}) uia::removeTree(folder);
 }
 
 }  // namespace

@@ -51,12 +51,21 @@ struct ExitCase {
 
 class HostingExitCodes : public JvmHosting, public ::testing::WithParamInterface<ExitCase> {};
 
+// A message of the table with "{dir}" standing for the fixture's folder (ending in a backslash).
+std::string inFixture(std::string text, const uia::Fixture& fixture) {
+    for (size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}", at))
+        text.replace(at, 5, fixture.dir());
+    return text;
+}
+
 TEST_P(HostingExitCodes, EndWithTheirCodeAndMessage) {
     const ExitCase& c = GetParam();
     configure("", c.rest, c.control, c.variant);
     Outcome outcome = run();
     EXPECT_EQ(outcome.exitCode, c.exitCode);
-    EXPECT_EQ(outcome.messages, c.messages);
+    std::vector<std::string> expected;
+    for (const std::string& message : c.messages) expected.push_back(inFixture(message, fixture));
+    EXPECT_EQ(outcome.messages, expected);
     if (*c.logLine) {
         EXPECT_TRUE(stubjvm::contains(outcome.log, c.logLine)) << c.logLine;
     }
@@ -65,7 +74,9 @@ TEST_P(HostingExitCodes, EndWithTheirCodeAndMessage) {
     EXPECT_EQ(stubjvm::contains(outcome.log, "DestroyJavaVM: a thread ended without leaving the VM"), detachFails);
 }
 
-const char kNoCreate[] = "Windows exception: cannot find CreateJavaVM JNI (errno = 127).\n";
+// Error 127 with the system's text as Wine gives it.
+const char kNoCreate[] = "Windows exception: cannot find CreateJavaVM JNI (errno = 127).\n\nProcedure not found.";
+const char kLibrary[] = "Java runtime library: {dir}jre\\bin\\client\\jvm.dll";
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, HostingExitCodes,
@@ -78,19 +89,34 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"NoCreateExport", "", "no_create", kClassPathIni, -1, {kNoCreate}, ""},
         ExitCase{"NoDefaultArgsExport", "", "no_default_args", kClassPathIni, -1, {kNoCreate}, ""},
         ExitCase{"VersionError", "create_result=-3\r\n", "", kClassPathIni, -1,
-                 {"JNI exception: failed to create the Java VM\nReason: JNI version error.\n"}, ""},
-        ExitCase{"InvalidArguments", "create_result=-6\r\n", "", kClassPathIni, -1,
-                 {"JNI exception: failed to create the Java VM\nReason: invalid arguments.\n"}, ""},
-        ExitCase{"UnnamedCreateError", "create_result=-7\r\n", "", kClassPathIni, -1,
-                 {"JNI exception: failed to create the Java VM\nReason: .\n"}, ""},
-        ExitCase{"MainClassMissing", "classes=other/Main\r\n", "", kClassPathIni, -1,
-                 {"Could not find the main class app/Main.\n"}, "ExceptionDescribe java.lang.NoClassDefFoundError: app/Main"},
-        ExitCase{"NoMainMethod", "main=none\r\n", "", kClassPathIni, -1, {"No main method found in specified class.\n"},
+                 {std::string("JNI exception: failed to create the Java VM\nReason: JNI version error.\n\n") + kLibrary},
                  ""},
-        ExitCase{"NoMainMethodWithException", "main=error\r\n", "", kClassPathIni, -1, {},
+        ExitCase{"InvalidArguments", "create_result=-6\r\n", "", kClassPathIni, -1,
+                 {std::string("JNI exception: failed to create the Java VM\nReason: invalid arguments.\n\n") + kLibrary},
+                 ""},
+        ExitCase{"UnnamedCreateError", "create_result=-7\r\n", "", kClassPathIni, -1,
+                 {std::string("JNI exception: failed to create the Java VM\nReason: .\n\n"
+                              "JNI_CreateJavaVM returned -7, which is none of the JNI error codes -1 to -6.\n") +
+                  kLibrary},
+                 ""},
+        ExitCase{"MainClassMissing", "classes=other/Main\r\n", "", kClassPathIni, -1,
+                 {"Could not find the main class app/Main.\n\nThe Java VM reported:\n"
+                  "java.lang.NoClassDefFoundError: app/Main\nThe class path was: {dir}app.jar;"},
+                 "ExceptionDescribe java.lang.NoClassDefFoundError: app/Main"},
+        ExitCase{"NoMainMethod", "main=none\r\n", "", kClassPathIni, -1,
+                 {"No main method found in specified class.\n\n"
+                  "The class app/Main has no method \"public static void main(String[] args)\"."},
+                 ""},
+        ExitCase{"NoMainMethodWithException", "main=error\r\n", "", kClassPathIni, -1,
+                 {"No main method found in specified class.\n\n"
+                  "The class app/Main has no method \"public static void main(String[] args)\".\n"
+                  "The Java VM reported:\njava.lang.NoSuchMethodError: main"},
                  "ExceptionDescribe java.lang.NoSuchMethodError: main"},
         ExitCase{"EmptyClassPath", "", "", "[Class Path]\r\nClass Path=missing.jar\r\n", -1,
-                 {"Java Class Path was not specified in INI file."}, ""}),
+                 {"Java Class Path was not specified in INI file.\n\nNo file matches these entries of \"Class Path\" "
+                  "(a relative entry is looked for in {dir}):\n    missing.jar\n"
+                  "The launcher read its settings from {dir}app.ini."},
+                 ""}),
     [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(JvmHosting, UnloadableLibraryNamesItsPathAndError) {
@@ -102,8 +128,8 @@ TEST_F(JvmHosting, UnloadableLibraryNamesItsPathAndError) {
     DWORD error = GetLastError();
     Outcome outcome = run();
     EXPECT_EQ(outcome.exitCode, -1);
-    EXPECT_EQ(outcome.messages, std::vector<std::string>{"Failed to load Java VM library: " + library +
-                                                         " (errno = " + std::to_string(error) + ").\n"});
+    EXPECT_EQ(outcome.messages, std::vector<std::string>{"Failed to load Java VM library: " + library + " (errno = " +
+                                                         std::to_string(error) + ").\n\n" + uia::systemErrorText(error, library)});
 }
 
 TEST_F(JvmHosting, TeardownWaitsForTheLastNonDaemonThread) {
@@ -123,10 +149,11 @@ TEST_F(JvmHosting, OptionsArriveInOrderWithTheHooksLast) {
     Outcome outcome = run();
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(stubjvm::values(outcome.log, "option"),
-              (std::vector<std::string>{"-Djava.class.path=" + fixture.path("app.jar;"), "-Dname=a b", "-Xmx64m",
-                                        "-Dq=x y", "abort", "exit"}));
-    EXPECT_EQ(stubjvm::values(outcome.log, "extra"), (std::vector<std::string>{"abort", "exit"}));
-    EXPECT_TRUE(stubjvm::contains(outcome.log, "JNI_CreateJavaVM version=0x10002 nOptions=6 ignoreUnrecognized=0"));
+              (std::vector<std::string>{"vfprintf", "-Djava.class.path=" + fixture.path("app.jar;"), "-Dname=a b",
+                                        "-Xmx64m", "-Dq=x y", "-Dsun.java.command=app.Main",
+                                        "-Dsun.java.launcher=lxlauncher", "abort", "exit"}));
+    EXPECT_EQ(stubjvm::values(outcome.log, "extra"), (std::vector<std::string>{"vfprintf", "abort", "exit"}));
+    EXPECT_TRUE(stubjvm::contains(outcome.log, "JNI_CreateJavaVM version=0x10002 nOptions=9 ignoreUnrecognized=0"));
 }
 
 TEST_F(JvmHosting, ClassPathIsBuiltFromTheEntries) {
@@ -136,8 +163,9 @@ TEST_F(JvmHosting, ClassPathIsBuiltFromTheEntries) {
     configure("", "[Class Path]\r\nClass Path=lib\\a.jar;\\app.jar;%LX_TEST_LIBS%\\x.jar;;missing.jar;\r\n"
                   "[Application]\r\nEmbedded Jar=yes\r\n");
     Outcome outcome = run();
-    EXPECT_EQ(stubjvm::value(outcome.log, "option"), "-Djava.class.path=" + fixture.path("lib\\a.jar;") +
-                                                         fixture.path("app.jar;") + "D:\\libs\\x.jar;" + exe);
+    // The first option is always the "vfprintf" hook.
+    EXPECT_EQ(stubjvm::values(outcome.log, "option")[1], "-Djava.class.path=" + fixture.path("lib\\a.jar;") +
+                                                             fixture.path("app.jar;") + "D:\\libs\\x.jar;" + exe);
 }
 
 struct StackCase {
@@ -202,7 +230,7 @@ TEST_F(JvmHosting, ExpandedXssStillReachesTheVm) {
     environment.push_back({"STACK", "1536k"});
     configure("Virtual Machine Parameters=-Xss%STACK%\r\n");
     Outcome outcome = run();
-    EXPECT_EQ(stubjvm::values(outcome.log, "option")[1], "-Xss1536k");
+    EXPECT_EQ(stubjvm::values(outcome.log, "option")[2], "-Xss1536k");
 }
 
 TEST_F(JvmHosting, PercentMemoryOptionsBecomeKilobytes) {
@@ -221,10 +249,11 @@ TEST_F(JvmHosting, PercentMemoryOptionsBecomeKilobytes) {
         return size < low ? low : size;
     };
     EXPECT_EQ(stubjvm::values(outcome.log, "option"),
-              (std::vector<std::string>{"-Djava.class.path=" + fixture.path("app.jar;"),
+              (std::vector<std::string>{"vfprintf", "-Djava.class.path=" + fixture.path("app.jar;"),
                                         "-Xmx" + std::to_string(kb / 2) + "K",
                                         "-Xms" + std::to_string(clamp(kb / 10, 524288, 0)) + "K", "-Xmx921600K",
-                                        "-Xmx" + std::to_string(clamp(kb / 2, 262144, 1048576)) + "K", "abort",
+                                        "-Xmx" + std::to_string(clamp(kb / 2, 262144, 1048576)) + "K",
+                                        "-Dsun.java.command=app.Main", "-Dsun.java.launcher=lxlauncher", "abort",
                                         "exit"}));
 }
 
@@ -279,9 +308,9 @@ TEST_F(JvmHosting, EnvironmentNamesTheRuntimeAndLibraryPathComesFirst) {
               (std::vector<std::string>{"LX_JVM_PATH=" + home + "\\bin\\client\\jvm.dll", "LX_JVM_HOME=" + home,
                                         "Path=C:\\expanded\\x;C:\\windows;" + home + "\\bin"}));
     std::vector<std::string> options = stubjvm::values(outcome.log, "option");
-    ASSERT_EQ(options.size(), 4u);
-    EXPECT_EQ(options[0], "-Djava.library.path=C:\\natives;" + fixture.dir() + ";.;C:\\windows;" + home + "\\lib");
-    EXPECT_EQ(options[1].rfind("-Djava.class.path=", 0), 0u);
+    ASSERT_EQ(options.size(), 7u);
+    EXPECT_EQ(options[1], "-Djava.library.path=C:\\natives;" + fixture.dir() + ";.;C:\\windows;" + home + "\\lib");
+    EXPECT_EQ(options[2].rfind("-Djava.class.path=", 0), 0u);
 }
 
 // Under a double-byte code page: 表 and ソ end in the byte 0x5C, a backslash in other code pages.
@@ -310,10 +339,11 @@ TEST_F(JvmHosting, DoubleByteNamesAndValuesReachTheVmWhole) {
     EXPECT_EQ(stubjvm::value(outcome.log, "env"), "LX_JVM_PATH=" + home + "\\bin\\client\\jvm.dll");
     EXPECT_TRUE(stubjvm::contains(outcome.log, "env Path=" + path + ";" + home + "\\bin"));
     EXPECT_EQ(stubjvm::values(outcome.log, "option"),
-              (std::vector<std::string>{"-Djava.library.path=" + library + ";" + fixture.dir() + ";.;" + path + ";" +
+              (std::vector<std::string>{"vfprintf", "-Djava.library.path=" + library + ";" + fixture.dir() + ";.;" + path + ";" +
                                             home + "\\lib",
                                         "-Djava.class.path=" + fixture.dir() + jar + ";", uia::ansi(u8"-Dn=日本語テスト"),
-                                        "abort", "exit"}));
+                                        "-Dsun.java.command=app.Main " + uia::ansi(u8"表 ソ 日本語"),
+                                        "-Dsun.java.launcher=lxlauncher", "abort", "exit"}));
 }
 
 TEST_F(JvmHosting, OverrideWorkingDirMovesToTheLauncherFolder) {

@@ -52,6 +52,13 @@ Lines words(const std::string& text) {
 
 using stubjvm::Outcome;
 
+// The VM was given this option (the options also hold what the launcher adds of its own).
+::testing::AssertionResult hasOption(const Outcome& outcome, const std::string& option) {
+    for (const std::string& given : stubjvm::values(outcome.log, "option"))
+        if (given == option) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no option " << option;
+}
+
 // An application folder: the launcher, the stand-in runtime in its jre\, app.jar and the INI.
 class NamesJvmHosting : public ::testing::Test {
 protected:
@@ -102,9 +109,8 @@ TEST_P(FolderNamesJvmHosting, LauncherRuntimeAndJarsAreFound) {
     EXPECT_EQ(stubjvm::value(outcome.log, "acp"), "65001");
     EXPECT_EQ(stubjvm::value(outcome.log, "loaded"), runtime + "jvm.dll");
     EXPECT_EQ(stubjvm::value(outcome.log, "env"), "LX_JVM_PATH=" + runtime + "jvm.dll");
-    EXPECT_EQ(stubjvm::values(outcome.log, "option"),
-              (Lines{"-Djava.class.path=" + fixture.path(folder + "lib\\" + s.jar) + ";",
-                     "-Dapp.folder=" + fixture.path(s.folder), "abort", "exit"}));
+    EXPECT_TRUE(hasOption(outcome, "-Djava.class.path=" + fixture.path(folder + "lib\\" + s.jar) + ";"));
+    EXPECT_TRUE(hasOption(outcome, "-Dapp.folder=" + fixture.path(s.folder)));
     EXPECT_EQ(stubjvm::values(outcome.log, "main_arg"), (Lines{fixture.path(s.folder), s.jar, s.jar}));
 }
 
@@ -164,8 +170,7 @@ TEST_F(NamesJvmHosting, RuntimeAndClassPathBeyond260Characters) {
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_TRUE(outcome.messages.empty()) << outcome.messages[0];
     EXPECT_EQ(stubjvm::value(outcome.log, "env"), "LX_JVM_PATH=" + runtime + "jvm.dll");
-    EXPECT_EQ(stubjvm::value(outcome.log, "option"),
-              "-Djava.class.path=" + fixture.path(folder + deep + "app.jar") + ";");
+    EXPECT_TRUE(hasOption(outcome, "-Djava.class.path=" + fixture.path(folder + deep + "app.jar") + ";"));
     EXPECT_TRUE(stubjvm::contains(outcome.log, "main returned"));
 }
 
@@ -212,8 +217,8 @@ TEST_P(IniEncodingJvmHosting, GivesTheSameValues) {
     fixture.write("app.ini", encoded(ini, GetParam().encoding));
     Outcome outcome = run();
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(stubjvm::values(outcome.log, "option"),
-              (Lines{"-Djava.class.path=" + fixture.path("app.jar") + ";", "-Dtext=" + text, "abort", "exit"}));
+    EXPECT_TRUE(hasOption(outcome, "-Djava.class.path=" + fixture.path("app.jar") + ";"));
+    EXPECT_TRUE(hasOption(outcome, "-Dtext=" + text));
     EXPECT_EQ(stubjvm::values(outcome.log, "main_arg"), words(text));
 }
 

@@ -104,6 +104,9 @@ TEST(PairedProgram, WithoutAPairAForeignLibraryFailsToLoad) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rfind("Failed to load Java VM library: " + home + "bin\\client\\jvm.dll (errno = ", 0), 0u)
         << messages[0];
+    // A library of the other architecture (error 193) is told apart from a missing one.
+    EXPECT_NE(messages[0].find("(errno = 193).\n\n" + uia::systemErrorText(193, home + "bin\\client\\jvm.dll") + "\nThis launcher is a "), std::string::npos)
+        << messages[0];
     EXPECT_EQ(process.exitCode(), -1);
 }
 
@@ -114,7 +117,8 @@ TEST(PairedProgram, ThatCannotBeStartedIsReported) {
     app.writeIni("JRE Path=" + home + "\r\n", "Pair Product=" + missing + "\r\n");
     uia::Process process = app.start();
     std::vector<std::string> messages = uia::dismissAllMessageBoxes(process);
-    EXPECT_EQ(messages, std::vector<std::string>{"Failed to start the program " + missing + " (errno = 2).\n"});
+    EXPECT_EQ(messages, std::vector<std::string>{"Failed to start the program " + missing + " (errno = 2).\n\n" +
+                                                 uia::systemErrorText(2)});
     EXPECT_EQ(process.exitCode(), -1);
 }
 

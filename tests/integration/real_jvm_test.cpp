@@ -145,13 +145,16 @@ TEST_P(RealJvmOutcome, EndsAsTheVmAndTheLauncherSay) {
 
 // A failure after the VM exists ends with -1 (the JVM thread must leave the VM, or the tear-down
 // waits for it forever). The real VM throws NoSuchMethodError from GetStaticMethodID, which the
-// launcher prints instead of showing a box.
+// launcher prints and shows.
 INSTANTIATE_TEST_SUITE_P(
     Cases, RealJvmOutcome,
     ::testing::Values(
         Outcome{"ClassNotFound", "lx.probe.Missing", "", -1, "Could not find the main class lx/probe/Missing.",
                 "java.lang.NoClassDefFoundError: lx/probe/Missing", ""},
-        Outcome{"NoStaticMain", "lx.probe.NoMain", "", -1, "",
+        Outcome{"NoStaticMain", "lx.probe.NoMain", "", -1,
+                "No main method found in specified class.\n\nThe class lx/probe/NoMain has no method \"public static "
+                "void main(String[] args)\".\nThe Java VM reported:\njava.lang.NoSuchMethodError: static "
+                "Llx/probe/NoMain;.main([Ljava/lang/String;)V",
                 "java.lang.NoSuchMethodError: static Llx/probe/NoMain;.main([Ljava/lang/String;)V", ""},
         Outcome{"ExceptionFromMain", "lx.probe.Probe", "-Dprobe=throw", 0, "",
                 "java.lang.IllegalStateException: probe failure", "main\n"},
@@ -159,6 +162,44 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"NonDaemonThreadOutlivesMain", "lx.probe.Probe", "-Dprobe=linger", 0, "", "",
                 "main returned\nworker done\n"}),
     [](const ::testing::TestParamInfo<Outcome>& info) { return std::string(info.param.name); });
+
+// The VM's own reason for refusing its options reaches the message (through the "vfprintf" hook):
+// whether it returns an error or ends the process itself.
+struct VmRefusal {
+    const char* name;
+    const char* vmParameters;  // after -Xmx256m; a later heap size overrides it
+    int exitCode;
+    const char* head;  // the specified text, before the empty line
+    std::vector<const char*> named;
+};
+
+class RealJvmRefusal : public RealJvm, public ::testing::WithParamInterface<VmRefusal> {};
+
+TEST_P(RealJvmRefusal, ShowsTheVmsOwnReason) {
+    const VmRefusal& c = GetParam();
+    configure("lx.probe.Probe", c.vmParameters);
+    RealRun r = run();
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    ASSERT_EQ(r.boxes.size(), 1u) << r.err;
+    EXPECT_EQ(r.boxes[0].substr(0, r.boxes[0].find("\n\n")), c.head) << r.boxes[0];
+    for (const char* name : c.named) EXPECT_TRUE(Contains(r.boxes[0], name));
+    EXPECT_TRUE(Contains(r.boxes[0], "Virtual Machine Parameters: -Xmx256m " + std::string(c.vmParameters)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IssueRows, RealJvmRefusal,
+    ::testing::Values(
+        VmRefusal{"HeapTooLargeForTheProcess", "-Xmx3g", -1,
+                  "JNI exception: failed to create the Java VM\nReason: the Java VM ended the process.",
+                  {"The Java VM reported:\nError occurred during initialization of VM\n"
+                   "Could not reserve enough space for 3145728KB object heap"}},
+        VmRefusal{"HeapSizeWithoutUnit", "-Xmx256", -1,
+                  "JNI exception: failed to create the Java VM\nReason: the Java VM ended the process.",
+                  {"The Java VM reported:\nError occurred during initialization of VM\nToo small maximum heap"}},
+        VmRefusal{"UnknownOption", "-XX:+NoSuchOption", -1,
+                  "JNI exception: failed to create the Java VM\nReason: invalid arguments.",
+                  {"The Java VM reported:\nUnrecognized VM option 'NoSuchOption'"}}),
+    [](const ::testing::TestParamInfo<VmRefusal>& info) { return std::string(info.param.name); });
 
 TEST_F(RealJvm, StackSizeReachesTheVmAndTheJvmThread) {
     // Interpreted frames only, so that stack depth is proportional to stack size.
@@ -191,6 +232,101 @@ TEST_F(RealJvm, DebiansRhinoRunsAScript) {
     EXPECT_EQ(r.exitCode, 3) << r.err;
     EXPECT_TRUE(Contains(r.out, "42\n")) << r.err;
     EXPECT_TRUE(Contains(r.out, "OpenJDK"));
+}
+
+// ---- applications started as `java -jar` and `java -m` start them
+
+// The INI of an application that names what to run through jre (lines of [Java Runtime Environment]).
+void writeApplicationIni(const uia::Fixture& fixture, const std::string& jre, const std::string& rest = "") {
+    fixture.writeIni("app.exe", "[Java Runtime Environment]\n" + jre + "\n" + rest);
+}
+
+struct JarRun {
+    const char* name;
+    bool release;        // the runtime home says its version
+    const char* opens;   // what the program's reflection into java.lang found
+};
+
+class RealJvmJar : public RealJvm, public ::testing::WithParamInterface<JarRun> {};
+
+TEST_P(RealJvmJar, StartsFromTheManifestAloneWithItsClassPathAndOpens) {
+    fixture_.copyIn(bridge::jar("jarapp"), "lib\\jarapp.jar");
+    if (GetParam().release) bridge::installRelease(fixture_);
+    writeApplicationIni(fixture_, "Main Jar=lib\\jarapp.jar\nVirtual Machine Parameters=-Xmx256m");
+    RealRun r = run("one \"two words\"");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.boxes.empty());
+    EXPECT_TRUE(Contains(r.out, "main lx.jarapp.JarApp\nargs=one|two words\n")) << r.err;
+    EXPECT_TRUE(Contains(r.out, "command=" + fixture_.path("lib\\jarapp.jar") + " one two words\n"));
+    EXPECT_TRUE(Contains(r.out, "launcher=lxlauncher\n"));
+    // Class-Path: probe_extra.jar, found beside the jar by the VM.
+    EXPECT_TRUE(Contains(r.out, "extra=extra jar loaded\n"));
+    EXPECT_TRUE(Contains(r.out, std::string("opens=") + GetParam().opens + "\n"));
+}
+
+// Without the release file the runtime's version is unknown, and the manifest's options stay out.
+INSTANTIATE_TEST_SUITE_P(
+    Runtimes, RealJvmJar,
+    ::testing::Values(JarRun{"Java17", true, "granted"},
+                      JarRun{"UnknownVersion", false, "denied java.lang.reflect.InaccessibleObjectException"}),
+    [](const ::testing::TestParamInfo<JarRun>& info) { return std::string(info.param.name); });
+
+struct ModuleRun {
+    const char* name;
+    const char* mainModule;
+    const char* vmParameters;
+    const char* out;  // the lines the program prints after "args=a|b c"
+    const char* box;  // "" when the program runs
+};
+
+class RealJvmModules : public RealJvm, public ::testing::WithParamInterface<ModuleRun> {};
+
+TEST_P(RealJvmModules, RunThroughTheBootLayer) {
+    const ModuleRun& c = GetParam();
+    fixture_.copyIn(bridge::jar("lx.modapp"), "mods\\lx.modapp.jar");
+    fixture_.copyIn(bridge::jar("lx.modlib"), "mods\\lx.modlib.jar");
+    bridge::installRelease(fixture_);
+    writeApplicationIni(fixture_,
+                        std::string("Main Module=") + c.mainModule + "\nVirtual Machine Parameters=-Xmx256m " +
+                            c.vmParameters,
+                        "[Class Path]\nModule Path=mods\n");
+    RealRun r = run("a \"b c\"");
+    if (*c.box) {
+        EXPECT_EQ(r.exitCode, -1);
+        EXPECT_EQ(r.boxes, std::vector<std::string>{c.box});
+        return;
+    }
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.boxes.empty());
+    EXPECT_TRUE(Contains(r.out, c.out)) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainModules, RealJvmModules,
+    ::testing::Values(
+        ModuleRun{"ModuleAlone", "lx.modapp", "",
+                  "main Main in lx.modapp\nlayer=boot\nargs=a|b c\ncommand=lx.modapp a b c\n"
+                  "main.class=lx.modapp.Main\ngreeting=from lx.modlib\njava.sql=false\n",
+                  ""},
+        ModuleRun{"ModuleAndClass", "lx.modapp/lx.modapp.Other", "--add-modules=java.sql",
+                  "main Other in lx.modapp\nlayer=boot\nargs=a|b c\ncommand=lx.modapp/lx.modapp.Other a b c\n"
+                  "main.class=lx.modapp.Other\ngreeting=from lx.modlib\njava.sql=true\n",
+                  ""},
+        ModuleRun{"DescriptorWithoutMainClass", "lx.modlib", "", "",
+                  "The main module lx.modlib names no main class.\n\nName it in [Java Runtime Environment] as "
+                  "\"Main Module=lx.modlib/<class>\"."},
+        ModuleRun{"ClassNotInTheModule", "lx.modapp/lx.modapp.Missing", "", "",
+                  "Could not find the main class lx.modapp/lx.modapp.Missing.\n"}),
+    [](const ::testing::TestParamInfo<ModuleRun>& info) { return std::string(info.param.name); });
+
+TEST_F(RealJvm, DebiansRhinoRunsThroughItsJarAlone) {
+    if (!uia::fileExists("Z:\\usr\\share\\java\\rhino.jar")) GTEST_SKIP() << "package rhino not installed";
+    writeApplicationIni(fixture_, "Main Jar=Z:\\usr\\share\\java\\rhino.jar\nVirtual Machine Parameters=-Xmx256m");
+    RealRun r = run("-e \"print(6*7); print(java.lang.System.getProperty('sun.java.command')); quit(3)\"");
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_TRUE(Contains(r.out, "42\n")) << r.err;
+    EXPECT_TRUE(Contains(r.out, "Z:\\usr\\share\\java\\rhino.jar -e print(6*7); print("));
+    EXPECT_TRUE(r.boxes.empty());
 }
 
 TEST_F(RealJvm, MissingLinuxVmFailsTheLibraryLoad) {

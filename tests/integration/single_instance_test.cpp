@@ -5,6 +5,7 @@
 #include <sddl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "app/util/owned_resource.h"
 #include "bridge_jvm/bridge_runtime.h"
+#include "single_instance/argument_area.h"
 #include "single_instance/single_instance.h"
 #include "stub_jvm/stub_runtime.h"
 #include "uia.h"
@@ -307,7 +309,7 @@ TEST_P(ModeOff, EveryStartRunsItsOwnMain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModeOff,
-    ::testing::Values(ModeOffCase{"CapitalYes", "Single Instance=Yes\r\n", nullptr},
+    ::testing::Values(ModeOffCase{"No", "Single Instance=No\r\n", nullptr},
                       ModeOffCase{"Service", "Application Type=service\r\nSingle Instance=yes\r\n", nullptr},
                       ModeOffCase{"CopiesInTwoFolders", "Single Instance=yes\r\n", "two\\"}),
     [](const ::testing::TestParamInfo<ModeOffCase>& info) { return std::string(info.param.name); });
@@ -392,6 +394,84 @@ MappedBlock mapBlock(const std::string& channel, DWORD access) {
     return mapped;
 }
 
+// The channel's pipe as this test program (the same user, in the same session) names it.
+std::string pipeOf(const std::string& exe) {
+    ChannelSecurity security;
+    return security.make() ? pipeNameFor(channelName(exe), security) : "";
+}
+
+std::vector<DWORD> threadsOf(DWORD pid) {
+    std::vector<DWORD> threads;
+    UniqueFile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot.get(), &entry); more; more = Thread32Next(snapshot.get(), &entry))
+        if (entry.th32OwnerProcessID == pid) threads.push_back(entry.th32ThreadID);
+    return threads;
+}
+
+// What any process of the session can do to another's threads.
+void postToEveryThread(DWORD pid, UINT message, WPARAM wParam, int times) {
+    for (DWORD thread : threadsOf(pid))
+        for (int i = 0; i < times; ++i) PostThreadMessageA(thread, message, wParam, 0);
+}
+
+size_t secondaryMainCalls(const Lines& log) {
+    return std::count_if(log.begin(), log.end(), [](const std::string& line) {
+        return line.compare(0, 14, "secondaryMain ") == 0 && line.compare(0, 22, "secondaryMain returned") != 0;
+    });
+}
+
+TEST_F(SingleInstance, QuitPostedToEveryThreadOfTheRunningInstanceLeavesItServing) {
+    App app = install("secondary_main=int\r\nsecondary_result=42\r\nmain_delay_ms=60000\r\n");
+    uia::Process first = startFirst(app);
+    postToEveryThread(first.pid(), WM_QUIT, 0, 3);
+    uia::Process second = uia::startLauncher(app.exe, "doc.txt");
+    EXPECT_EQ(second.exitCode(60000), 42);
+    EXPECT_TRUE(first.running());
+    first.kill();
+}
+
+TEST_F(SingleInstance, ChannelMessagePostedByAnotherProcessIsNoRequest) {
+    App app = install("secondary_main=int\r\nsecondary_result=count\r\nmain_delay_ms=60000\r\n");
+    uia::Process first = startFirst(app);
+    UINT message = RegisterWindowMessageA(channelName(app.exe).c_str());
+    MSG answer;
+    PeekMessageA(&answer, nullptr, 0, 0, PM_NOREMOVE);  // a queue, for answers that must not come
+    postToEveryThread(first.pid(), message, GetCurrentThreadId(), 300);
+    uia::Process second = uia::startLauncher(app.exe, "doc.txt");
+    EXPECT_EQ(second.exitCode(60000), 1);
+    Lines log = app.log();
+    EXPECT_EQ(secondaryMainCalls(log), 1u);
+    EXPECT_EQ(stubjvm::values(log, "secondaryMain_arg"), Arguments{"doc.txt"});
+    EXPECT_FALSE(PeekMessageA(&answer, nullptr, message, message, PM_REMOVE)) << "the poster was answered";
+    first.kill();
+}
+
+TEST_F(SingleInstance, ReplyPostedByAnotherProcessIsNotTaken) {
+    App app = install("secondary_main=int\r\nsecondary_result=7\r\nsecondary_delay_ms=5000\r\nmain_delay_ms=60000\r\n");
+    uia::Process first = startFirst(app);
+    uia::Process second = uia::startLauncher(app.exe, "x");
+    // The request is being served, and the second start waits for its answer.
+    ASSERT_TRUE(waitFor([&] { return indexOf(app.log(), "secondaryMain 1") != -1; }));
+    postToEveryThread(second.pid(), RegisterWindowMessageA(channelName(app.exe).c_str()), 1234, 10);
+    EXPECT_EQ(second.exitCode(60000), 7);
+    first.kill();
+}
+
+// Double-clicking two files: the second start comes while the first may still be making its channel.
+TEST_F(SingleInstance, StartRightAfterTheFirstWaitsForItsChannel) {
+    App app = install("secondary_main=int\r\nsecondary_result=9\r\nmain_delay_ms=60000\r\n");
+    std::string channel = channelName(app.exe);
+    uia::Process first = uia::startLauncher(app.exe, "first");
+    ASSERT_TRUE(waitFor([&] { return UniqueHandle(OpenFileMappingA(FILE_MAP_READ, FALSE, channel.c_str())).valid(); }));
+    uia::Process second = uia::startLauncher(app.exe, "doc");
+    EXPECT_EQ(second.exitCode(60000), 9);
+    EXPECT_EQ(stubjvm::values(app.log(), "secondaryMain_arg"), Arguments{"doc"});
+    EXPECT_TRUE(first.running());
+    first.kill();
+}
+
 // A security descriptor given as SDDL text ("O:SY" makes another owner than the current user).
 struct Sddl {
     explicit Sddl(const char* text) {
@@ -405,7 +485,7 @@ struct Sddl {
 
 struct SquatCase {
     const char* name;
-    const char* object;  // "mapping" or "lock"
+    const char* object;  // "mapping" or "pipe"
     const char* sddl;
     DWORD protection;
     DWORD size;
@@ -421,18 +501,17 @@ TEST_P(SquattedChannel, StartRunsOnItsOwn) {
     Sddl sddl(GetParam().sddl);
     ASSERT_NE(sddl.descriptor, nullptr);
     UniqueHandle squatted;
+    UniqueFile squattedPipe;
     if (std::string(GetParam().object) == "mapping") {
         squatted.reset(CreateFileMappingA(INVALID_HANDLE_VALUE, &sddl.attributes, GetParam().protection, 0,
-                                                 GetParam().size, channel.c_str()));
+                                          GetParam().size, channel.c_str()));
+        ASSERT_TRUE(squatted.valid());
     } else {
-        // The running instance is real; the lock beside it is another user's, and held.
-        squatted.reset(CreateMutexA(&sddl.attributes, TRUE, (channel + "_upr_lock").c_str()));
+        squattedPipe.reset(CreateNamedPipeA(pipeOf(app.exe).c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_MESSAGE,
+                                            PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, &sddl.attributes));
+        ASSERT_TRUE(squattedPipe.valid());
     }
-    ASSERT_TRUE(squatted.valid());
     uia::Process first = uia::startLauncher(app.exe, "first");
-    if (std::string(GetParam().object) == "lock") {
-        ASSERT_TRUE(waitFor([&] { return mainStarted(app.log()); })) << "main never started";
-    }
     uia::Process second = uia::startLauncher(app.exe, "x");
     EXPECT_EQ(second.exitCode(60000), 0);
     EXPECT_EQ(first.exitCode(60000), 0);
@@ -446,60 +525,67 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SquatCase{"MappingOfAnotherUser", "mapping", "O:SYD:(A;;GA;;;WD)", PAGE_READWRITE, 1052},
                       SquatCase{"OneByteMappingOfAnotherUser", "mapping", "O:SYD:(A;;GA;;;WD)", PAGE_READWRITE, 1},
                       SquatCase{"ReadOnlyMapping", "mapping", "D:(A;;GA;;;WD)", PAGE_READONLY, 1052},
-                      SquatCase{"LockOfAnotherUser", "lock", "O:SYD:(A;;GA;;;WD)", 0, 0}),
+                      SquatCase{"PipeOfAnotherUser", "pipe", "O:SYD:(A;;GA;;;WD)", 0, 0}),
     [](const ::testing::TestParamInfo<SquatCase>& info) { return std::string(info.param.name); });
 
-// A lock held by a process that never lets go keeps a second start only while the running
-// instance lives; then the start ends with its exit code.
-TEST_F(SingleInstance, StuckRequestLockReleasesTheStartWhenTheRunningInstanceEnds) {
-    App app = install("secondary_main=int\r\nsecondary_result=1\r\nmain_delay_ms=4000\r\nmain_action=exit\r\n"
-                      "exit_code=5\r\n");
-    ChannelSecurity security;
-    ASSERT_TRUE(security.make());
-    UniqueHandle lock(CreateMutexA(security.attributes(), TRUE, (channelName(app.exe) + "_upr_lock").c_str()));
-    ASSERT_TRUE(lock.valid());
-    uia::Process first = startFirst(app);
-    uia::Process second = uia::startLauncher(app.exe, "x");
-    EXPECT_EQ(second.exitCode(60000), 5);
-    EXPECT_EQ(indexOf(app.log(), "secondaryMain"), -1);
-}
-
-// The block's header rewritten under a running instance: its own ids still serve a second start
-// and let it end.
-TEST_F(SingleInstance, RewrittenHeaderNeitherMisleadsNorHangsTheRunningInstance) {
+// The block rewritten under a running instance to say it gave its channel up: a later start runs on
+// its own, and the running instance, which never reads the block again, still ends as it should.
+TEST_F(SingleInstance, BlockRewrittenUnderTheRunningInstance) {
     App app = install("secondary_main=int\r\nsecondary_result=12\r\nmain_wait_file=release\r\n");
     uia::Process first = startFirst(app);
     MappedBlock mapped = mapBlock(channelName(app.exe), FILE_MAP_WRITE);
-    SingleInstanceBlock* block = mapped.block();
-    ASSERT_NE(block, nullptr);
-    block->messageId = RegisterWindowMessageA("lx some other message");
+    ASSERT_NE(mapped.block(), nullptr);
+    mapped.block()->primaryProcessId = kChannelGivenUp;
     uia::Process second = uia::startLauncher(app.exe, "x");
-    EXPECT_EQ(second.exitCode(60000), 12);
-    block->listenerThreadId = GetCurrentThreadId();
+    EXPECT_TRUE(waitFor([&] {
+        Lines log = app.log();
+        return std::count(log.begin(), log.end(), "main_arg x") == 1;
+    }));
     uia::writeFile(app.jvmFolder + "release", "");
+    EXPECT_EQ(second.exitCode(60000), 0);
     EXPECT_EQ(first.exitCode(60000), 0);
+    EXPECT_EQ(indexOf(app.log(), "secondaryMain"), -1);
 }
 
-// Requests posted straight to the listener, faster than they are served: a few workers at a time,
-// and every request answered.
+// A request made straight on the running instance's pipe, as a second start makes it; invalid when
+// it could not be made.
+UniqueFile sendRequest(const std::string& pipe, const Arguments& arguments) {
+    UniqueFile connection;
+    waitFor([&] {
+        DWORD error = ERROR_SUCCESS;
+        connection = openPipe(pipe, error);
+        if (!connection && error == ERROR_PIPE_BUSY) WaitNamedPipeA(pipe.c_str(), 100);
+        return connection.valid();
+    });
+    char area[kArgumentAreaSize];
+    if (connection && (!writeArgumentArea(arguments, area) ||
+                       writeMessage(connection.get(), area, sizeof area, nullptr, uia::kSafetyNetMs) != PipeIo::Done))
+        connection.reset();
+    return connection;
+}
+
+// The answer on a connection; -999 when none came.
+int answerOn(HANDLE connection) {
+    std::int32_t answer = 0;
+    DWORD received = 0;
+    if (readMessage(connection, &answer, sizeof answer, received, nullptr, uia::kSafetyNetMs) != PipeIo::Done ||
+        received != sizeof answer)
+        return -999;
+    return answer;
+}
+
+// Requests made faster than they are served: a few workers at a time, and every request answered.
 TEST_F(SingleInstance, FloodOfRequestsIsServedByAFewWorkersAndAllAnswered) {
     App app = install("secondary_main=int\r\nsecondary_result=3\r\nsecondary_delay_ms=50\r\nmain_delay_ms=120000\r\n");
     uia::Process first = startFirst(app);
-    std::string channel = channelName(app.exe);
-    MappedBlock mapped = mapBlock(channel, FILE_MAP_READ);
-    ASSERT_NE(mapped.block(), nullptr);
-    DWORD listener = mapped.block()->listenerThreadId;
-    UINT message = RegisterWindowMessageA(channel.c_str());
-    MSG reply;
-    PeekMessageA(&reply, nullptr, 0, 0, PM_NOREMOVE);
-
+    std::string pipe = pipeOf(app.exe);
     const int kRequests = 60;
-    for (int i = 0; i < kRequests; ++i) ASSERT_TRUE(PostThreadMessageA(listener, message, GetCurrentThreadId(), 0));
-    int answers = 0;
-    EXPECT_TRUE(waitFor([&] {
-        while (PeekMessageA(&reply, nullptr, message, message, PM_REMOVE)) answers += reply.wParam == 3;
-        return answers == kRequests;
-    })) << answers << " answers";
+    std::vector<UniqueFile> requests;
+    for (int i = 0; i < kRequests; ++i) {
+        requests.push_back(sendRequest(pipe, {"r" + std::to_string(i)}));
+        ASSERT_TRUE(requests.back().valid()) << i;
+    }
+    for (UniqueFile& request : requests) EXPECT_EQ(answerOn(request.get()), 3);
 
     // At no time more than the worker limit inside secondaryMain.
     int inside = 0, most = 0;
@@ -514,11 +600,66 @@ TEST_F(SingleInstance, FloodOfRequestsIsServedByAFewWorkersAndAllAnswered) {
     first.kill();
 }
 
-// A block made by hand in place of a running instance: what the second instance posts, and how
-// it ends when the running instance cannot be watched or has not finished its set-up.
+// With every worker busy and the queue full, one request more is refused at once.
+TEST_F(SingleInstance, RequestBeyondTheWaitingLimitIsRefused) {
+    App app = install(
+        "secondary_main=int\r\nsecondary_result=3\r\nsecondary_delay_ms=600000\r\nmain_delay_ms=600000\r\n");
+    uia::Process first = startFirst(app);
+    std::string pipe = pipeOf(app.exe);
+    std::vector<UniqueFile> held;
+    for (size_t i = 0; i < kWorkerLimit + kWaitingRequestLimit; ++i) {
+        held.push_back(sendRequest(pipe, {"held"}));
+        ASSERT_TRUE(held.back().valid()) << i;
+    }
+    UniqueFile extra = sendRequest(pipe, {"extra"});
+    ASSERT_TRUE(extra.valid());
+    EXPECT_EQ(answerOn(extra.get()), kRequestRefused);
+    EXPECT_TRUE(first.running());
+    first.kill();
+}
+
+// Waits until a client has connected to the instance; false once process has ended first.
+bool awaitClient(HANDLE instance, HANDLE process) {
+    UniqueHandle event(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    OVERLAPPED overlapped = {};
+    overlapped.hEvent = event.get();
+    if (ConnectNamedPipe(instance, &overlapped) || GetLastError() == ERROR_PIPE_CONNECTED) return true;
+    if (GetLastError() != ERROR_IO_PENDING) return GetLastError() == ERROR_NO_DATA;  // came and went
+    HANDLE handles[] = {event.get(), process};
+    if (WaitForMultipleObjects(2, handles, FALSE, uia::kSafetyNetMs) != WAIT_OBJECT_0)
+        CancelIoEx(instance, &overlapped);
+    DWORD ignored = 0;
+    return GetOverlappedResult(instance, &overlapped, &ignored, TRUE) != FALSE;
+}
+
+// A copy of this program that never runs; ended with the test at the latest.
+struct SuspendedProcess {
+    UniqueHandle process;
+    DWORD pid = 0;
+    bool start() {
+        char self[MAX_PATH];
+        GetModuleFileNameA(nullptr, self, MAX_PATH);
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info = {};
+        if (!CreateProcessA(self, nullptr, nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
+                            &info))
+            return false;
+        CloseHandle(info.hThread);
+        process.reset(info.hProcess);
+        pid = info.dwProcessId;
+        return true;
+    }
+    ~SuspendedProcess() {
+        if (process) TerminateProcess(process.get(), 0);
+    }
+};
+
+// This test program plays the running instance: its block, and the pipe, which it serves or not.
 struct ForgedCase {
     const char* name;
-    bool listenerPublished;
+    const char* primary;  // the block names "nobody" (no process has the id), "tester" (this program),
+                          // or "another" process, while this program serves the pipe
     int exitCode;
 };
 
@@ -535,28 +676,58 @@ TEST_P(ForgedRunningInstance, SecondInstanceRequest) {
     UniqueView view(MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, 0));
     ASSERT_TRUE(view.valid());
     auto* block = static_cast<SingleInstanceBlock*>(view.get());
-
-    MSG message;
-    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
-    block->messageId = RegisterWindowMessageA(channel.c_str());
-    block->primaryProcessId = 0xFFFFFFFC;  // no process has this id
-    block->listenerThreadId = GetParam().listenerPublished ? GetCurrentThreadId() : 0;
+    const std::string primary = GetParam().primary;
+    SuspendedProcess another;
+    if (primary == "another") {
+        ASSERT_TRUE(another.start());
+    }
+    block->primaryProcessId = primary == "nobody"  ? 0xFFFFFFFC
+                              : primary == "tester" ? GetCurrentProcessId()
+                                                    : another.pid;
+    std::string pipe = pipeNameFor(channel, security);
+    // This program's own pipe is there from the start, unless it is the one the block names: then it
+    // comes only once the second start waits for it.
+    UniqueFile instance;
+    if (primary != "tester") instance = makePipeInstance(pipe, security.attributes(), true);
 
     uia::Process second = uia::startLauncher(app.exe, "a \"b c\"");
-    EXPECT_EQ(second.exitCode(), GetParam().exitCode);
-    bool requested = PeekMessageA(&message, nullptr, block->messageId, block->messageId, PM_REMOVE) != FALSE;
-    EXPECT_EQ(requested, GetParam().listenerPublished);
-    if (requested) {
-        EXPECT_NE(message.wParam, 0u);
-        EXPECT_EQ(message.lParam, 0);
-        EXPECT_EQ(readArgumentArea(block->argumentArea), (Arguments{"a", "b c"}));
+    if (primary == "nobody") {
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_FALSE(awaitClient(instance.get(), second.handle())) << "a request without a running instance";
+    } else if (primary == "tester") {
+        DWORD exitCode = 0;
+        second.wait(1000, exitCode);  // a moment for the second start to get to waiting
+        instance = makePipeInstance(pipe, security.attributes(), true);
+        ASSERT_TRUE(awaitClient(instance.get(), second.handle()));
+        ULONG client = 0;
+        EXPECT_TRUE(GetNamedPipeClientProcessId(instance.get(), &client));
+        EXPECT_EQ(client, second.pid());
+        char area[kArgumentAreaSize];
+        DWORD received = 0;
+        ASSERT_EQ(readMessage(instance.get(), area, sizeof area, received, nullptr, uia::kSafetyNetMs), PipeIo::Done);
+        ASSERT_EQ(received, sizeof area);
+        EXPECT_EQ(readArgumentArea(area), (Arguments{"a", "b c"}));
+        writeAnswer(instance.get(), 5);
+        EXPECT_EQ(second.exitCode(), GetParam().exitCode);
+    } else {
+        // This program serves the pipe, but the block names another process: the second start
+        // neither takes its answer nor gives it the arguments, and waits while the other one lives.
+        ASSERT_TRUE(awaitClient(instance.get(), second.handle()));
+        writeAnswer(instance.get(), 1234);
+        char area[kArgumentAreaSize];
+        DWORD received = 0;
+        EXPECT_NE(readMessage(instance.get(), area, sizeof area, received, nullptr, uia::kSafetyNetMs), PipeIo::Done);
+        instance.reset();
+        TerminateProcess(another.process.get(), 21);
+        EXPECT_EQ(second.exitCode(), GetParam().exitCode);
     }
     EXPECT_TRUE(app.log().empty()) << "a second instance loads no runtime";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ForgedRunningInstance,
-                         ::testing::Values(ForgedCase{"RunningInstanceCannotBeOpened", true, 0},
-                                           ForgedCase{"ListenerNotYetPublished", false, -1}),
+                         ::testing::Values(ForgedCase{"RunningInstanceCannotBeOpened", "nobody", 0},
+                                           ForgedCase{"ChannelMadeWhileTheStartWaits", "tester", 5},
+                                           ForgedCase{"AnotherProcessServesThePipe", "another", 21}),
                          [](const ::testing::TestParamInfo<ForgedCase>& info) { return std::string(info.param.name); });
 
 // The same with a real VM: Debian's 32-bit OpenJDK behind the bridge library.

@@ -5,6 +5,7 @@
 
 #include "app/util/owned_resource.h"
 #include "stub_splash/splash_app.h"
+#include "zip_builder.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST(OwnSplash, OwnsTheMessagesShownWhileItExists) {
     HWND box = uia::waitForMessageBox(process.pid());
     ASSERT_NE(box, nullptr);
     uia::MessageBoxInfo info = uia::dismissMessageBox(box);
-    EXPECT_EQ(info.text, "Could not find the main class app/Main.\n");
+    EXPECT_EQ(info.text.rfind("Could not find the main class app/Main.\n\n", 0), 0u) << info.text;
     EXPECT_EQ(info.owner, window);
     EXPECT_EQ(process.exitCode(), -1);
 }
@@ -133,7 +134,7 @@ struct Shadow {
 
 class SplashShadow : public testing::TestWithParam<Shadow> {};
 
-TEST_P(SplashShadow, OnlyExactTrueAsksForTheDropShadow) {
+TEST_P(SplashShadow, OnlyTrueInAnyCaseAsksForTheDropShadow) {
     App app(splashSetting("halves.bmp") + "Splash Screen Shadow=" + GetParam().setting + "\n", kHoldMain);
     uia::Process process = uia::startLauncher(app.exe);
     HWND window = uia::waitForWindow(process.pid(), isSplash);
@@ -144,7 +145,7 @@ TEST_P(SplashShadow, OnlyExactTrueAsksForTheDropShadow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SplashShadow,
-                         testing::Values(Shadow{"True", "true", true}, Shadow{"Capital", "True", false},
+                         testing::Values(Shadow{"True", "true", true}, Shadow{"Capital", "True", true},
                                          Shadow{"Yes", "yes", false}),
                          [](const testing::TestParamInfo<Shadow>& info) { return info.param.name; });
 
@@ -190,6 +191,71 @@ TEST(NativeSplash, ClosedOnceWhenTheVmIsNotCreated) {
     std::vector<std::string> calls = app.splashLog();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "SplashClose"), 1);
     EXPECT_EQ(calls.back(), "SplashClose");
+}
+
+// ---- the picture that the main jar's manifest names
+
+const char kJarLine[] = "Main Jar=app.jar\n";
+
+// A jar whose manifest names halves.gif inside it (deflated, as jars hold pictures).
+void writeJarWithPicture(const App& app) {
+    app.fixture.write("app.jar", zipbuild::build({{"META-INF/MANIFEST.MF",
+                                                   "Manifest-Version: 1.0\r\nSplashScreen-Image: pics/halves.gif\r\n\r\n"},
+                                                  {"pics/halves.gif", uia::readFile(picture("halves.gif"))}}));
+}
+
+struct JarPicture {
+    const char* name;
+    bool builtJar;    // the test build's jarapp.jar (a 48 x 36 picture), else the jar of writeJarWithPicture
+    bool iniPicture;  // the INI names large.bmp
+    RECT rect;
+};
+
+class JarSplash : public testing::TestWithParam<JarPicture> {};
+
+TEST_P(JarSplash, ShowsTheManifestsPictureUnlessTheIniNamesOne) {
+    const JarPicture& c = GetParam();
+    App app(c.iniPicture ? splashSetting("large.bmp") : "", kHoldMain, "", kJarLine);
+    if (c.builtJar) app.fixture.copyIn(uia::testBinDir() + "bridge_jvm\\java\\jarapp.jar", "app.jar");
+    else writeJarWithPicture(app);
+    uia::Process process = uia::startLauncher(app.exe);
+    HWND window = uia::waitForWindow(process.pid(), isSplash);
+    ASSERT_NE(window, nullptr);
+    RECT rect;
+    GetWindowRect(window, &rect);
+    EXPECT_TRUE(EqualRect(&rect, &c.rect)) << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
+    app.releaseMain();
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, JarSplash,
+                         testing::Values(JarPicture{"BuiltApplicationJar", true, false, {488, 366, 536, 402}},
+                                         JarPicture{"DeflatedGif", false, false, {492, 369, 532, 399}},
+                                         JarPicture{"IniPictureWins", false, true, {-38, -16, 1063, 785}}),
+                         [](const testing::TestParamInfo<JarPicture>& info) { return info.param.name; });
+
+TEST(JarSplash, NoSplashSwitchShowsNone) {
+    App app("", std::string("create_delay_ms=500\n") + kHoldMain, "", kJarLine);
+    writeJarWithPicture(app);
+    uia::Process process = uia::startLauncher(app.exe, "-nosplash");
+    ASSERT_TRUE(app.waitForMain());
+    EXPECT_TRUE(splashWindows(process.pid()).empty());
+    app.releaseMain();
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+TEST(NativeSplash, TakesTheJarsPictureFromMemoryWithTheJarsName) {
+    App app("Preffer Native Splash Screen=Yes\n", "create_delay_ms=500\nmain_delay_ms=500\n", "full", kJarLine);
+    writeJarWithPicture(app);
+    uia::Process process = uia::startLauncher(app.exe);
+    ASSERT_TRUE(app.waitForMain());
+    EXPECT_TRUE(splashWindows(process.pid()).empty());
+    EXPECT_EQ(process.exitCode(), 0);
+    size_t size = uia::readFile(picture("halves.gif")).size();
+    EXPECT_EQ(app.splashLog(),
+              (std::vector<std::string>{"SplashInit", "SplashLoadMemory " + std::to_string(size),
+                                        "SplashSetFileJarName pics/halves.gif|" + app.fixture.path("app.jar"),
+                                        "SplashClose"}));
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ TEST(Startup, EmptyOrMissingIniReportsTheMissingMainClass) {
         HWND box = uia::waitForMessageBox(process.pid());
         ASSERT_NE(box, nullptr);
         uia::MessageBoxInfo info = uia::dismissMessageBox(box);
-        EXPECT_EQ(info.text, kNoMainClass);
+        EXPECT_EQ(info.text, std::string(kNoMainClass) + "\n\nThe launcher read its settings from " +
+                                 fixture.path("app.ini") + ".\n" +
+                                 (withIni ? "It has no section [Java Runtime Environment]." : "That file does not exist."));
         EXPECT_EQ(info.caption, "Error");
         EXPECT_EQ(info.owner, nullptr);
         EXPECT_EQ(process.exitCode(), -1);
@@ -59,7 +61,7 @@ TEST(Startup, MainClassFromThePlusSection) {
     std::vector<std::string> texts = runWithUnloadableRuntime(
         fixture, "app.exe", "[Java Runtime Environment]\nMain Class=\n[Java Runtime Environment+]\nMain Class=M\n");
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_NE(texts[0], kNoMainClass);
+    EXPECT_EQ(texts[0].find(kNoMainClass), std::string::npos);
 }
 
 TEST(Startup, PathWithoutDotHasNoIniAndNoMessage) {

@@ -121,7 +121,8 @@ TEST(StubExceptionDialog, ShowsWhatPrintStackTracePrintsAndStopExits) {
     uia::pressButton(dialog, IDCANCEL);
     EXPECT_EQ(process.exitCode(), -1);
     std::vector<std::string> log = stubjvm::readLog(app.jvm);
-    EXPECT_TRUE(stubjvm::contains(log, "ExceptionClear"));
+    // Printed to System.err (which clears it) before the dialog shows it.
+    EXPECT_TRUE(stubjvm::contains(log, "ExceptionDescribe java.lang.NullPointerException: boom"));
     EXPECT_TRUE(stubjvm::contains(log, "System.exit -1 hook"));
 }
 

@@ -145,6 +145,7 @@ Object* systemOut = nullptr;  // PrintStreams; null = the process's own standard
 Object* systemErr = nullptr;
 void(JNICALL* exitHook)(jint) = nullptr;
 void(JNICALL* abortHook)() = nullptr;
+[[maybe_unused]] jint(JNICALL* printHook)(FILE*, const char*, va_list) = nullptr;
 bool created = false;
 
 struct Lock {
@@ -644,6 +645,11 @@ void JNICALL GetStringRegion(JNIEnv* env, jstring reference, jsize start, jsize 
 
 void JNICALL DeleteLocalRef(JNIEnv*, jobject reference) { deref(reference, "DeleteLocalRef"); }
 
+// Objects live as long as the process: a global reference is the object itself.
+jobject JNICALL NewGlobalRef(JNIEnv*, jobject reference) {
+    return deref(reference, "NewGlobalRef") ? reference : nullptr;
+}
+
 jvalue call(JNIEnv* env, jobject target, jmethodID id, jvalue argument, const char* where) {
     Object* object = deref(target, where);
     if (!object) {
@@ -792,7 +798,7 @@ void fillTables() {
     LX_SET(NewObject) LX_SET(NewObjectV) LX_SET(NewObjectA) LX_SET(NewObjectArray) LX_SET(SetObjectArrayElement)
     LX_SET(NewCharArray) LX_SET(SetCharArrayRegion) LX_SET(GetStringUTFChars) LX_SET(ReleaseStringUTFChars)
     LX_SET(NewString) LX_SET(GetStringLength) LX_SET(GetStringRegion)
-    LX_SET(DeleteLocalRef) LX_SET(CallStaticVoidMethod) LX_SET(CallStaticVoidMethodV) LX_SET(CallStaticVoidMethodA)
+    LX_SET(DeleteLocalRef) LX_SET(NewGlobalRef) LX_SET(CallStaticVoidMethod) LX_SET(CallStaticVoidMethodV) LX_SET(CallStaticVoidMethodA)
     LX_SET(CallStaticIntMethod) LX_SET(CallStaticIntMethodV) LX_SET(CallStaticIntMethodA)
     LX_SET(CallObjectMethod) LX_SET(CallObjectMethodV) LX_SET(CallObjectMethodA)
     LX_SET(CallVoidMethod) LX_SET(CallVoidMethodV) LX_SET(CallVoidMethodA)
@@ -903,6 +909,18 @@ static std::string loadedSystemLibraries() {
     return found;
 }
 
+// What a runtime prints while it starts: through the "vfprintf" hook when it was given one, with the
+// stream of this library's C runtime, else straight to that stream.
+static void printWhileCreating(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    if (printHook)
+        printHook(stderr, format, args);
+    else
+        vfprintf(stderr, format, args);
+    va_end(args);
+}
+
 JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* args) {
     long long startup = sinceProcessStart();
     JavaVMInitArgs* init = static_cast<JavaVMInitArgs*>(args);
@@ -917,6 +935,7 @@ JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* args) {
         if (option.extraInfo) block += "extra " + escape(text) + "\n";
         if (text == "exit") exitHook = reinterpret_cast<void(JNICALL*)(jint)>(option.extraInfo);
         if (text == "abort") abortHook = reinterpret_cast<void(JNICALL*)()>(option.extraInfo);
+        if (text == "vfprintf") printHook = reinterpret_cast<jint(JNICALL*)(FILE*, const char*, va_list)>(option.extraInfo);
     }
     block += "stack_reserved " + std::to_string(stackReservation()) + "\n";
     block += "exe_stack_reserve " + std::to_string(exeStackReserve()) + "\n";
@@ -934,6 +953,22 @@ JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* args) {
     writeLog(block);
 
     if (int ms = settingInt("create_delay_ms")) Sleep(ms);
+    for (const std::string& line : split(setting("vfprintf_lines"), '|')) printWhileCreating("%s%c", line.c_str(), '\n');
+    std::string action = setting("create_action", "return");
+    if (action == "crash") {
+        logLine("JNI_CreateJavaVM crashes");
+        *static_cast<volatile int*>(nullptr) = 1;
+    }
+    if (action == "abort") {
+        logLine(std::string("JNI_CreateJavaVM aborts ") + (abortHook ? "hook" : "nohook"));
+        if (abortHook) abortHook();
+        ExitProcess(1);
+    }
+    if (action == "exit") {
+        logLine(std::string("JNI_CreateJavaVM exits ") + (exitHook ? "hook" : "nohook"));
+        if (exitHook) exitHook(settingInt("exit_code", 1));
+        ExitProcess((UINT)settingInt("exit_code", 1));
+    }
     jint result = settingInt("create_result");
     if (result == JNI_OK && created) result = JNI_EEXIST;
     logLine("JNI_CreateJavaVM result " + std::to_string(result));

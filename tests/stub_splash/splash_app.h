@@ -45,15 +45,17 @@ struct App {
     std::string exe;
     std::string jvmFolder;
 
-    // display: lines of section [Display]; splashLibrary: "", "full" or "nojar".
-    App(const std::string& display, const std::string& control, const std::string& splashLibrary = "") {
+    // display: lines of section [Display]; splashLibrary: "", "full" or "nojar"; jre: more lines of
+    // section [Java Runtime Environment].
+    App(const std::string& display, const std::string& control, const std::string& splashLibrary = "",
+        const std::string& jre = "") {
         jvmFolder = stubjvm::installRuntime(fixture, "jre", control);
         if (!splashLibrary.empty())
             fixture.copyIn(uia::runtimeBinDir() + "stub_splash\\" + splashLibrary + "\\splashscreen.dll",
                            "jre\\bin\\splashscreen.dll");
         exe = fixture.installLauncher("app.exe");
-        fixture.writeIni("app.exe", "[Java Runtime Environment]\nMain Class=app.Main\n[Class Path]\nClass Path=C:\\app.jar\n"
-                                    "[Display]\n" + display);
+        fixture.writeIni("app.exe", "[Java Runtime Environment]\nMain Class=app.Main\n" + jre +
+                                        "[Class Path]\nClass Path=C:\\app.jar\n[Display]\n" + display);
     }
     std::vector<std::string> jvmLog() const { return stubjvm::readLog(jvmFolder); }
     std::vector<std::string> splashLog() const {

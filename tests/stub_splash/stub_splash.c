@@ -27,6 +27,14 @@ __declspec(dllexport) void __cdecl SplashLoadFile(const char* file) {
     record(line);
 }
 
+__declspec(dllexport) int __cdecl SplashLoadMemory(void* data, int size) {
+    char line[64];
+    (void)data;
+    wsprintfA(line, "SplashLoadMemory %d", size);
+    record(line);
+    return 1;
+}
+
 #ifndef STUB_SPLASH_NO_JAR_NAME
 __declspec(dllexport) void __cdecl SplashSetFileJarName(const char* file, const char* jar) {
     char line[900];

@@ -101,6 +101,17 @@ std::string unixPath(const std::string& dosPath) {
     return path;
 }
 
+std::string systemErrorText(DWORD code, const std::string& subject) {
+    char buffer[1024];
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, buffer,
+                                  sizeof buffer, nullptr);
+    std::string text(buffer, length);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    size_t insert = text.find("%1");
+    if (insert != std::string::npos) text.replace(insert, 2, subject);
+    return text;
+}
+
 std::string environmentVariable(const char* name) {
     char buffer[32768];
     DWORD length = GetEnvironmentVariableA(name, buffer, sizeof buffer);
@@ -479,9 +490,10 @@ bool showsErrorIcon(HWND window) {
     return found;
 }
 
-void saveScreenshot(const std::string& name, HWND window) {
-    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (window) GetWindowRect(window, &area);
+namespace {
+
+// A part of the screen as the bytes of a 24-bit BMP file.
+std::string screenBitmap(const RECT& area) {
     int width = area.right - area.left, height = area.bottom - area.top;
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
@@ -507,8 +519,20 @@ void saveScreenshot(const std::string& name, HWND window) {
     file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
     std::string content(reinterpret_cast<const char*>(&file), sizeof file);
     content.append(reinterpret_cast<const char*>(&header), sizeof header);
-    content += pixels;
-    writeFile(dosPath(environmentVariable("LX_FIXTURE_ROOT")) + "\\" + name + ".bmp", content);
+    return content + pixels;
+}
+
+}  // namespace
+
+void saveScreenshot(const std::string& name, HWND window) {
+    RECT area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (window) GetWindowRect(window, &area);
+    writeFile(dosPath(environmentVariable("LX_FIXTURE_ROOT")) + "\\" + name + ".bmp", screenBitmap(area));
+}
+
+bool saveWindowPicture(HWND window, const std::string& path) {
+    RECT rect;
+    return GetWindowRect(window, &rect) && writeFile(path, screenBitmap(rect));
 }
 
 std::vector<std::string> dismissAllMessageBoxes(Process& process, DWORD timeoutMs) {

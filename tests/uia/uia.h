@@ -26,6 +26,9 @@ std::string dosPath(const std::string& unixPath);
 // The way back, for what a Unix program (the bridged VM) is to open.
 std::string unixPath(const std::string& dosPath);
 std::string environmentVariable(const char* name);
+// The system's text for a Windows error code, without its final line break and with subject in
+// place of "%1" (as the launcher shows it).
+std::string systemErrorText(DWORD code, const std::string& subject = "the file");
 // The launcher a test program drives: the 32-bit one, or the 64-bit one when the environment
 // variable LX_LAUNCHER_ARCH is "x64" (the same tests run once for each).
 struct LauncherArchitecture {
@@ -163,6 +166,8 @@ COLORREF screenPixel(int x, int y);
 // For diagnosis and the README's pictures: saves the screen, or the area of window, as
 // <fixture root>\<name>.bmp.
 void saveScreenshot(const std::string& name, HWND window = nullptr);
+// The screen's pixels of a window (as drawn now, with what covers it) as a BMP file.
+bool saveWindowPicture(HWND window, const std::string& path);
 
 // Every message box of pid dismissed with OK until it ends; the texts seen, in order.
 std::vector<std::string> dismissAllMessageBoxes(Process& process, DWORD timeoutMs = kSafetyNetMs);

@@ -31,9 +31,7 @@ protected:
         for (const char* file : {"app.jar", "lib\\b.jar", "lib\\a.jar", "lib\\c.txt"}) fixture.write(file, "");
     }
     std::string classPath(const std::string& entries, bool embeddedJar = false) {
-        std::string result;
-        EXPECT_TRUE(assembleClassPath(entries, embeddedJar, exe, result));
-        return result;
+        return assembleClassPath(entries, embeddedJar, exe);
     }
     std::string listed(const std::string& prefix, const std::string& pattern) {
         std::string text;

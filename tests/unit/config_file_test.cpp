@@ -193,7 +193,7 @@ TEST_F(ConfigFileTest, ListsSectionNamesAndWritesValues) {
     EXPECT_EQ(config.getValue(L"x=y", L"b"), "2");
 }
 
-TEST_F(ConfigFileTest, SettingsPassUsesExactAndAnyCaseComparisons) {
+TEST_F(ConfigFileTest, SettingsPassMatchesWordsInAnyCase) {
     fixture.write("app.ini",
                   "[Product Information]\nProduct Name=My App\nProduct Code=X1\n"
                   "[Java Runtime Environment]\nMain Class=com.example.Main\nSystem Path=C:\\sys\n"
@@ -207,17 +207,19 @@ TEST_F(ConfigFileTest, SettingsPassUsesExactAndAnyCaseComparisons) {
     EXPECT_TRUE(settings.showExceptionDialog);
     EXPECT_TRUE(settings.overrideWorkingDir);
     EXPECT_FALSE(settings.pairReturnCode);
-    EXPECT_FALSE(settings.isService);
+    EXPECT_TRUE(settings.isService);
     EXPECT_TRUE(settings.embeddedJar);
     EXPECT_EQ(settings.systemPath, "C:\\sys");
     EXPECT_EQ(settings.libraryPath, "lib");
     EXPECT_EQ(settings.pairProduct, "C:\\App64.exe");
 }
 
-TEST_F(ConfigFileTest, ServiceIsExactLowerCase) {
-    fixture.write("app.ini", "[Java Runtime Environment]\nMain Class=M\n[Application]\nApplication Type=service\n");
+TEST_F(ConfigFileTest, WordsFromAPlusSectionAreTakenAsWritten) {
+    fixture.write("app.ini", "[Java Runtime Environment]\nMain Class=M\n[Application+]\nFailure Check=Yes\n"
+                             "[Java Runtime Environment+]\nJVM Type=server\n");
     Settings settings = settingsOf(ini);
-    EXPECT_TRUE(settings.isService);
+    EXPECT_TRUE(settings.showExceptionDialog);
+    EXPECT_EQ(settings.policy.jvmType, JvmType::Server);
 }
 
 struct DisplayCase {
@@ -228,7 +230,7 @@ struct DisplayCase {
 
 class DisplaySettings : public ConfigFileTest, public ::testing::WithParamInterface<DisplayCase> {};
 
-TEST_P(DisplaySettings, ShadowIsExactlyTrueAndNativeIsYesInAnyCase) {
+TEST_P(DisplaySettings, ShadowIsTrueAndNativeIsYesInAnyCase) {
     fixture.write("app.ini", std::string("[Java Runtime Environment]\nMain Class=M\n[Display]\nSplash Screen=s.bmp\n") +
                                  GetParam().lines);
     Settings settings = settingsOf(ini);
@@ -240,8 +242,8 @@ TEST_P(DisplaySettings, ShadowIsExactlyTrueAndNativeIsYesInAnyCase) {
 INSTANTIATE_TEST_SUITE_P(
     Values, DisplaySettings,
     ::testing::Values(DisplayCase{"Splash Screen Shadow=true\nPreffer Native Splash Screen=YES\n", true, true},
-                      DisplayCase{"Splash Screen Shadow=True\nPreffer Native Splash Screen=yes\n", false, true},
-                      DisplayCase{"Splash Screen Shadow=TRUE\nPreffer Native Splash Screen=true\n", false, false},
+                      DisplayCase{"Splash Screen Shadow=True\nPreffer Native Splash Screen=yes\n", true, true},
+                      DisplayCase{"Splash Screen Shadow=TRUE\nPreffer Native Splash Screen=true\n", true, false},
                       DisplayCase{"Splash Screen Shadow=yes\n", false, false}, DisplayCase{"", false, false}));
 
 struct ModernRuntimesCase {
@@ -261,8 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ModernRuntimesSetting,
                          ::testing::Values(ModernRuntimesCase{"", true}, ModernRuntimesCase{"Modern Runtimes=No", false},
                                            ModernRuntimesCase{"Modern Runtimes=nO", false},
                                            ModernRuntimesCase{"Modern Runtimes=Yes", true},
-                                           ModernRuntimesCase{"Modern Runtimes=", true},
-                                           ModernRuntimesCase{"Modern Runtimes=None", true}));
+                                           ModernRuntimesCase{"Modern Runtimes=", true}));
 
 struct ConfigPathCase {
     const char* program;

@@ -166,7 +166,7 @@ const char kLoopKey[] = "SOFTWARE\\Eclipse Foundation\\loop";
 
 // What the last step of the resolution would ask the user: here, cancelled.
 int askedUser = 0;
-bool cancelDialog(const JvmSelectionPolicy&, std::string&, std::string&) {
+bool cancelDialog(const RuntimeSearch&, std::string&, std::string&) {
     ++askedUser;
     return false;
 }
@@ -365,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JvmSourceRegistrySearch,
                                            SourceCase{"only_JDK", "", {"jdk"}},
                                            SourceCase{"only_JRE", "any", {"jre", "ibm"}},
                                            SourceCase{"favor_JDK", "ibm", {"ibm"}},
-                                           SourceCase{"only_jre", "any", {}}, SourceCase{"bogus", "", {}}));
+                                           SourceCase{"only_jre", "any", {"jre", "ibm"}}, SourceCase{"bogus", "", {}}));
 
 TEST_F(JavaRegistry, FavorJreRanksEveryJdkAfterEveryJre) {
     addRuntime(kJdk, "1.8", "jdk18", {"client"});

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <sddl.h>
+
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "single_instance/argument_area.h"
+#include "single_instance/channel_pipe.h"
 #include "single_instance/single_instance.h"
 #include "uia.h"
 
@@ -74,6 +79,33 @@ TEST(ChannelName, ReplacesEveryBackslash) {
 TEST(ChannelName, KeepsDoubleByteCharactersWhole) {
     LX_REQUIRE_DOUBLE_BYTE_CODE_PAGE();
     EXPECT_EQ(channelName(uia::ansi(u8"C:\\表\\ソ.exe")), uia::ansi(u8"C:_表_ソ.exe"));
+}
+
+struct Sid {
+    explicit Sid(const char* text) { ConvertStringSidToSidA(text, &sid); }
+    ~Sid() { LocalFree(sid); }
+    PSID sid = nullptr;
+};
+
+TEST(PipeName, OneForEachUserSessionAndExecutable) {
+    Sid alice("S-1-5-21-1-2-3-1001"), bob("S-1-5-21-1-2-3-1002");
+    ASSERT_TRUE(alice.sid && bob.sid);
+    std::string channel = channelName("C:\\Apps\\Tool\\run.exe");
+    std::string name = pipeName(channel, 1, alice.sid);
+    EXPECT_EQ(name.compare(0, 9, "\\\\.\\pipe\\"), 0) << name;
+    EXPECT_EQ(name, pipeName(channel, 1, alice.sid));
+    std::set<std::string> names{name, pipeName(channel, 2, alice.sid), pipeName(channel, 1, bob.sid),
+                                pipeName(channelName("C:\\Apps\\Tool\\Run.exe"), 1, alice.sid)};
+    EXPECT_EQ(names.size(), 4u);
+}
+
+// A pipe name may have 256 characters, and none of them a backslash after the prefix.
+TEST(PipeName, TheLongestModulePathGivesANameThePipeSystemTakes) {
+    Sid user("S-1-5-21-4294967295-4294967295-4294967295-4294967295");
+    ASSERT_TRUE(user.sid);
+    std::string name = pipeName(channelName("C:\\" + std::string(MAX_PATH - 4, 'x')), 0xFFFFFFFF, user.sid);
+    EXPECT_LE(name.size(), 256u);
+    EXPECT_EQ(name.find('\\', 9), std::string::npos);
 }
 
 }  // namespace

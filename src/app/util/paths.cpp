@@ -72,6 +72,13 @@ size_t lastBackslash(const std::string& path) {
     return found;
 }
 
+size_t lastPathSeparator(const std::string& path) {
+    size_t found = std::string::npos;
+    for (const char* p = path.c_str(); *p; p = nextCharacter(p))
+        if (*p == '\\' || *p == '/') found = static_cast<size_t>(p - path.c_str());
+    return found;
+}
+
 std::string folderOf(const std::string& path) {
     size_t slash = lastBackslash(path);
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);

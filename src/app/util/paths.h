@@ -22,6 +22,9 @@ bool entryExists(const std::string& path);
 // character; npos without one.
 size_t lastBackslash(const std::string& path);
 
+// The same for the last backslash or slash: Windows takes either as a separator.
+size_t lastPathSeparator(const std::string& path);
+
 // The path up to and including its last backslash; empty without one.
 std::string folderOf(const std::string& path);
 

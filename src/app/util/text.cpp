@@ -19,12 +19,26 @@ const char* nextCharacter(const char* p) {
     return next;
 }
 
+std::string joinText(std::initializer_list<std::string_view> pieces) {
+    size_t length = 0;
+    for (std::string_view piece : pieces) length += piece.size();
+    std::string text;
+    text.reserve(length);
+    for (std::string_view piece : pieces) text.append(piece.data(), piece.size());
+    return text;
+}
+
 std::string decimalText(unsigned long value) {
     char digits[12];
     char* first = digits + sizeof digits;
     do *--first = static_cast<char>('0' + value % 10);
     while (value /= 10);
     return std::string(first, digits + sizeof digits);
+}
+
+std::string signedDecimalText(long value) {
+    unsigned long magnitude = value < 0 ? 0 - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    return value < 0 ? "-" + decimalText(magnitude) : decimalText(magnitude);
 }
 
 const char* findCharacter(const char* text, char c) {
@@ -79,6 +93,15 @@ bool equalsExact(const std::string& value, const char* expected) { return lstrcm
 
 bool equalsAnyCase(const std::string& value, const char* expected) {
     return lstrcmpiA(value.c_str(), expected) == 0;
+}
+
+bool sameAsciiAnyCase(const char* a, const char* b, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+        char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
+        if (x != y) return false;
+    }
+    return true;
 }
 
 std::vector<std::string> splitList(const std::string& text, const std::string& separator) {

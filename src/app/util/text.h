@@ -4,8 +4,11 @@
 #pragma once
 #include <windows.h>
 
+#include <initializer_list>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The character after the one at p, a UTF-8 sequence or a double-byte character stepped over
@@ -14,8 +17,13 @@
 const char* nextCharacter(const char* p);
 inline char* nextCharacter(char* p) { return const_cast<char*>(nextCharacter(static_cast<const char*>(p))); }
 
+// The pieces one after the other, made in one step (a chain of + makes a text for each piece).
+std::string joinText(std::initializer_list<std::string_view> pieces);
+
 // value in decimal digits.
 std::string decimalText(unsigned long value);
+// The same with a minus sign for a negative value.
+std::string signedDecimalText(long value);
 
 // The first c at a character boundary (double-byte characters stepped over whole), or null.
 const char* findCharacter(const char* text, char c);
@@ -43,6 +51,13 @@ std::string unquoted(const std::string& text, const char* quotes = "\"");
 // Whole-text comparisons of setting values: case-sensitive, and letters in any case.
 bool equalsExact(const std::string& value, const char* expected);
 bool equalsAnyCase(const std::string& value, const char* expected);
+
+// The length bytes at a and b are alike: ASCII letters in any case, every other byte as it is (names
+// in file formats, which follow no locale).
+bool sameAsciiAnyCase(const char* a, const char* b, size_t length);
+inline bool equalsAsciiAnyCase(const std::string& text, const char* expected) {
+    return text.size() == strlen(expected) && sameAsciiAnyCase(text.data(), expected, text.size());
+}
 
 // Splits text at each separator; a trailing separator adds no empty element.
 std::vector<std::string> splitList(const std::string& text, const std::string& separator);

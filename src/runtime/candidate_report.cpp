@@ -1,0 +1,33 @@
+#include "runtime/candidate_report.h"
+
+#include "app/util/architecture.h"
+#include "app/util/paths.h"
+#include "app/util/text.h"
+#include "runtime/jvm_library.h"
+
+std::string registrySource(HKEY hive, const std::string& key, const char* value, bool otherArchitecture) {
+    return joinText({hive == HKEY_CURRENT_USER ? "HKCU\\" : "HKLM\\", key, " (",
+                     otherArchitecture ? kOtherArchitectureName : kArchitectureName, " view)",
+                     value ? ", value " : "", value ? value : ""});
+}
+
+std::string candidateLine(const char* verdict, const std::string& source, const std::string& home,
+                          const JreCandidate& candidate, const std::string& library, const char* kind,
+                          const std::string& why) {
+    if (!kind) kind = entryExists(home + "bin\\javac.exe") ? "JDK" : "JRE";
+    bool named = !library.empty();
+    return joinText({"runtime candidate (", source, "): ", home, candidate.versioned ? ", version " : ", no version",
+                     candidate.versioned ? formatJavaVersion(candidate.version) : std::string(), ", ", kind,
+                     named ? (candidate.serverVm ? ", server VM " : ", client VM ") : "", library,
+                     named ? (isForeignJvmLibrary(library) ? " (" : " (not ") : "", named ? kOtherArchitectureName : "",
+                     named ? ")" : "", ": ", verdict, why.empty() ? "" : " (", why, why.empty() ? "" : ")"});
+}
+
+std::string boundsText(const JvmSelectionPolicy& policy) {
+    bool minimum = !isUnboundedVersion(policy.minJavaVersion);
+    bool maximum = !isUnboundedVersion(policy.maxJavaVersion);
+    return joinText({minimum ? "Minimum Version " : "no Minimum Version",
+                     minimum ? formatJavaVersion(policy.minJavaVersion) : std::string(),
+                     maximum ? ", Maximum Version " : ", no Maximum Version",
+                     maximum ? formatJavaVersion(policy.maxJavaVersion) : std::string()});
+}

@@ -1,0 +1,3 @@
+module lx.modapp {
+    requires lx.modlib;
+}

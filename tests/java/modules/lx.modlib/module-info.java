@@ -1,0 +1,3 @@
+module lx.modlib {
+    exports lx.modlib;
+}
