@@ -124,6 +124,24 @@ INSTANTIATE_TEST_SUITE_P(
                       Script{"Japanese", "表示\\ソフト", "表.exe", "ソ.jar"}),
     [](const ::testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
 
+// A message names a folder of any script as it is (its text in UTF-8 through the "A" calls).
+TEST_F(NamesJvmHosting, MessagesNameAFolderOfAnyScript) {
+    install("Дмитрий 应用 😀\\", "app.exe", "");
+    std::string library = runtime + "jvm.dll";
+    ASSERT_TRUE(uia::writeFile(library, "not a library"));
+    SetLastError(0);
+    ASSERT_EQ(LoadLibraryW(wide(library).c_str()), nullptr);
+    DWORD error = GetLastError();
+    Outcome outcome = run();
+    EXPECT_EQ(outcome.exitCode, -1);
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_EQ(outcome.messages[0].rfind("Failed to load Java VM library: " + library + " (errno = " +
+                                            std::to_string(error) + ").\n",
+                                        0),
+              0u)
+        << outcome.messages[0];
+}
+
 // Each argument arrives as the same code points (the log holds main's strings in UTF-8): from the
 // command line and from "Cmd", a character beyond U+FFFF as one, a letter of several bytes last on
 // the command line whole.
