@@ -8,6 +8,7 @@
 #include "win32_stand_in.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    standin::chooseCodePage(size);
     std::vector<std::string> lines = standin::lines(data, size);
     std::vector<std::string> files(lines.begin() + (lines.size() > 2 ? 2 : lines.size()), lines.end());
     standin::setFiles(files);

@@ -12,6 +12,7 @@
 #include "win32_stand_in.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    standin::chooseCodePage(size);
     std::vector<std::string> lines = standin::lines(data, size);
     const std::string& text = lines[0];
     std::string separator = lines.size() > 1 ? lines[1] : ";";

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "runtime/java_version.h"
+#include "win32_stand_in.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    standin::chooseCodePage(size);
     std::string text(reinterpret_cast<const char*>(data), size);
     size_t half = text.find('\n');
     std::string first = text.substr(0, half), second = half == std::string::npos ? "" : text.substr(half + 1);

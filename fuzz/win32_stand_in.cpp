@@ -7,11 +7,12 @@
 namespace {
 
 std::vector<std::string> files;
+UINT codePage = 932;
 std::string fileContent;
 size_t filePosition = 0;
 std::map<std::string, std::string> environment;
 
-bool isLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool isLead(unsigned char c) { return codePage == 932 && ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)); }
 
 std::string upper(std::string text) {
     for (char& c : text)
@@ -69,6 +70,7 @@ const int kFileHandle = 1, kMappingHandle = 2;
 
 namespace standin {
 
+void setCodePage(UINT page) { codePage = page; }
 void setFiles(const std::vector<std::string>& paths) { files = paths; }
 void setFileContent(const std::string& bytes) { fileContent = bytes; }
 void setEnvironment(const std::vector<std::string>& entries) {
@@ -93,6 +95,8 @@ std::vector<std::string> lines(const uint8_t* data, size_t size) {
 extern "C" {
 
 BOOL WINAPI IsDBCSLeadByte(BYTE c) { return isLead(c); }
+
+UINT WINAPI GetACP(void) { return codePage; }
 
 LCID WINAPI GetThreadLocale(void) { return 0x411; }
 
@@ -211,6 +215,53 @@ DWORD WINAPI GetFileAttributesA(LPCSTR path) {
 }
 
 BOOL WINAPI FindNextFileA(HANDLE handle, WIN32_FIND_DATAA* data) { return fill(static_cast<Search*>(handle), data); }
+
+// The wide calls take their paths through the imitation's conversions.
+static std::string narrowed(LPCWSTR wide) {
+    INT length = WideCharToMultiByte(0, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    std::vector<char> text(length > 0 ? length : 1);
+    WideCharToMultiByte(0, 0, wide, -1, text.data(), length, nullptr, nullptr);
+    return std::string(text.data());
+}
+
+static BOOL fillWide(HANDLE handle, WIN32_FIND_DATAW* data) {
+    WIN32_FIND_DATAA narrow;
+    if (!fill(static_cast<Search*>(handle), &narrow)) return FALSE;
+    std::memset(data, 0, sizeof *data);
+    INT count = MultiByteToWideChar(0, 0, narrow.cFileName, -1, nullptr, 0);
+    if (count > MAX_PATH) count = MAX_PATH;
+    MultiByteToWideChar(0, 0, narrow.cFileName, -1, data->cFileName, count);
+    data->cFileName[MAX_PATH - 1] = 0;
+    return TRUE;
+}
+
+HANDLE WINAPI FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data) {
+    WIN32_FIND_DATAA narrow;
+    HANDLE search = FindFirstFileA(narrowed(pattern).c_str(), &narrow);
+    if (search == INVALID_HANDLE_VALUE) return search;
+    static_cast<Search*>(search)->next = 0;
+    fillWide(search, data);
+    return search;
+}
+
+BOOL WINAPI FindNextFileW(HANDLE handle, WIN32_FIND_DATAW* data) { return fillWide(handle, data); }
+
+DWORD WINAPI GetFileAttributesW(LPCWSTR path) { return GetFileAttributesA(narrowed(path).c_str()); }
+
+// A full path is its own full path; a relative one has none here.
+DWORD WINAPI GetFullPathNameW(LPCWSTR path, DWORD size, LPWSTR buffer, LPWSTR* file) {
+    DWORD length = 0;
+    while (path[length]) ++length;
+    if (length < 3 || path[1] != ':') return 0;
+    if (length >= size) return length + 1;
+    std::memcpy(buffer, path, (length + 1) * sizeof(WCHAR));
+    if (file) *file = nullptr;
+    return length;
+}
+
+HANDLE WINAPI CreateFileW(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) {
+    return reinterpret_cast<HANDLE>(static_cast<intptr_t>(kFileHandle));
+}
 BOOL WINAPI FindClose(HANDLE handle) {
     delete static_cast<Search*>(handle);
     return TRUE;

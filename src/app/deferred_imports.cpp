@@ -60,6 +60,7 @@
     X(LoadStringA, "@16") \
     X(MapWindowPoints, "@16") \
     X(MessageBoxA, "@16") \
+    X(MessageBoxW, "@16") \
     X(OffsetRect, "@12") \
     X(PostThreadMessageA, "@16") \
     X(PtInRect, "@12") \
@@ -74,6 +75,7 @@
     X(SetCapture, "@4") \
     X(SetCursor, "@4") \
     X(SetDlgItemTextA, "@12") \
+    X(SetDlgItemTextW, "@12") \
     X(SetFocus, "@4") \
     X(SetPropA, "@12") \
     X(SetWindowLongA, "@12") \
@@ -83,6 +85,7 @@
     X(TranslateMessage, "@4") \
     X(UpdateWindow, "@4") \
     X(wvsprintfA, "@12") \
+    X(wvsprintfW, "@12") \
     LX_POINTER_SIZED_ENTRIES(X)
 
 #define LX_GDI32_ENTRIES(X) \
@@ -112,10 +115,11 @@
     X(OpenProcessToken, "@12") \
     X(RegCloseKey, "@4") \
     X(RegEnumKeyExA, "@32") \
-    X(RegEnumValueA, "@32") \
+    X(RegEnumValueW, "@32") \
     X(RegOpenKeyExA, "@20") \
     X(RegQueryInfoKeyA, "@48") \
     X(RegQueryValueExA, "@24") \
+    X(RegQueryValueExW, "@24") \
     X(SetSecurityDescriptorDacl, "@16") \
     X(SetSecurityDescriptorOwner, "@12")
 

@@ -29,16 +29,32 @@ const char* singleInstanceDecision(bool wanted, const SingleInstanceChannel& cha
                                    : "single instance: a second start, it hands its arguments to the running one";
 }
 
+// The executable's path in the process's code page. Outside UTF-8 mode a folder the code page cannot
+// name is reported: its narrow name is a look-alike, another folder whose files must not be read.
+bool readOwnPath(std::string& path) {
+    WideText wide;
+    DWORD error = ERROR_SUCCESS;
+    if (!readModulePath(wide, error)) {
+        showWindowsError(IDS_MODULE_PATH_FAILED, error);
+        return false;
+    }
+    if (narrowExactly(wide, path)) return true;
+    size_t folderLength = wide.length;
+    while (folderLength > 0 && wide.chars[folderLength - 1] != L'\\') --folderLength;
+    showCodePageError(IDS_NAME_OUTSIDE_CODE_PAGE, wideCopy(wide.c_str(), folderLength).c_str(),
+                      static_cast<int>(GetACP()));
+    return false;
+}
+
 }  // namespace
 
 bool Launcher::initialize() {
     openDiagnosticReport();
-    arguments = readCommandLine();
-    DWORD error = ERROR_SUCCESS;
-    if (!readModulePath(MAX_PATH, modulePath, error)) {
-        showWindowsError(IDS_MODULE_PATH_FAILED, error);
+    if (!readCommandLine(arguments)) {
+        showCodePageError(IDS_COMMAND_LINE_OUTSIDE_CODE_PAGE, static_cast<int>(GetACP()), GetCommandLineW());
         return false;
     }
+    if (!readOwnPath(modulePath)) return false;
     if (reportEnabled()) {
         reportLine(joinText({"launcher: ", modulePath, " (", kArchitectureName, ")"}));
         for (const std::string& argument : arguments) reportLine("argument: " + argument);

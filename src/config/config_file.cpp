@@ -2,141 +2,132 @@
 
 #include <windows.h>
 
+#include "app/util/paths.h"
 #include "app/util/text.h"
+#include "messages/error_reporter.h"
 
-std::string narrowName(const wchar_t* name) { return narrowText(name, lstrlenW(name), CP_THREAD_ACP); }
+std::string narrowName(const wchar_t* name) { return narrowText(name, lstrlenW(name)); }
 
-std::string ConfigFile::getValue(const wchar_t* section, const wchar_t* key) {
-    return readValue(narrowName(section), narrowName(key));
+unsigned legacyCodePage() {
+    DWORD codePage = 0;
+    if (!GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                        reinterpret_cast<LPWSTR>(&codePage), sizeof codePage / sizeof(WCHAR)))
+        return CP_ACP;
+    return codePage;
 }
 
 namespace {
 
-// The profile functions take either quote off a value; both lie below every trail byte of a
-// double-byte character, so the ends of a text can be looked at byte by byte.
-const char kValueQuotes[] = "\"'";
+const char kUtf8Mark[] = "\xEF\xBB\xBF";
+const char kUtf16Mark[] = "\xFF\xFE";
 
-}  // namespace
-
-std::vector<ConfigEntry> parseSection(const char* lines, size_t length) {
-    std::vector<ConfigEntry> entries;
-    const char* end = lines + length;
-    for (const char* line = lines; line < end;) {
-        const char* lineEnd = line;
-        while (lineEnd < end && *lineEnd) ++lineEnd;
-        std::string text(line, lineEnd);
-        line = lineEnd + 1;
-        std::string entry = trimBlanks(text);
-        if (entry.empty() || entry[0] == ';') continue;
-        const char* equals = findCharacter(entry.c_str(), '=');
-        if (!equals) {
-            entries.push_back({entry, std::string()});
-            continue;
+// The text in the file's encoding, its byte-order mark first; false when a legacy code page
+// cannot hold it.
+bool encodeIni(const WideText& text, IniEncoding encoding, std::string& bytes) {
+    if (encoding == IniEncoding::Utf16) {
+        bytes.assign(kUtf16Mark, 2);
+        for (size_t i = 0; i < text.length; ++i) {
+            bytes += static_cast<char>(text.chars[i] & 0xFF);
+            bytes += static_cast<char>(text.chars[i] >> 8);
         }
-        size_t at = static_cast<size_t>(equals - entry.c_str());
-        entries.push_back({trimBlanks(entry.substr(0, at)), unquoted(trimBlanks(entry.substr(at + 1)), kValueQuotes)});
+        return true;
     }
-    return entries;
-}
-
-bool ConfigFile::holds(const ConfigSection& section, const char* name) const {
-    return section.file == path_ && lstrcmpiA(section.name.c_str(), name) == 0;
-}
-
-namespace {
-
-// The lines of a section, or with no section the names of the file's sections, as the profile
-// functions list them; the buffer is doubled while the list may be cut. A name is taken whole, as
-// the key of an entry: a section's name may hold '=' or begin with ';'.
-std::vector<ConfigEntry> readList(const char* section, const std::string& path) {
-    std::string buffer;
-    DWORD length = 0;
-    for (DWORD size = 4096;; size *= 2) {
-        buffer.assign(size, '\0');
-        length = section ? GetPrivateProfileSectionA(section, &buffer[0], size, path.c_str())
-                         : GetPrivateProfileSectionNamesA(&buffer[0], size, path.c_str());
-        if (length != size - 2) break;
-    }
-    if (section) return parseSection(buffer.c_str(), length);
-    std::vector<ConfigEntry> names;
-    // The list ends with an empty name.
-    for (const char* name = buffer.c_str(); *name; name += lstrlenA(name) + 1) names.push_back({name, std::string()});
-    return names;
+    if (encoding == IniEncoding::Legacy) return narrowExactly(text, bytes, legacyCodePage());
+    bytes.assign(kUtf8Mark, encoding == IniEncoding::Utf8WithBom ? 3 : 0);
+    bytes += narrowText(text.c_str(), text.length, CP_UTF8);
+    return true;
 }
 
 }  // namespace
 
-// The names of the file's sections are read first and kept as a section without a name: a section
-// the file does not have is then known to be empty without asking for it.
-const ConfigSection& ConfigFile::sectionNames() {
-    for (const ConfigSection& known : sections_)
-        if (holds(known, "")) return known;
-    sections_.push_back({path_, std::string(), readList(nullptr, path_)});
-    return sections_.back();
+void ConfigFile::load() {
+    loaded_ = true;
+    // A missing or unreadable file has no keys.
+    std::string bytes;
+    if (!readWholeFile(path_, bytes)) bytes.clear();
+    encoding_ = detectIniEncoding(bytes.data(), bytes.size());
+    switch (encoding_) {
+    case IniEncoding::Utf16: text_ = decodeUtf16(bytes.data() + 2, bytes.size() - 2); break;
+    case IniEncoding::Utf8WithBom: decodeUtf8(bytes.data() + 3, bytes.size() - 3, &text_); break;
+    case IniEncoding::Utf8: decodeUtf8(bytes.data(), bytes.size(), &text_); break;
+    case IniEncoding::Legacy: text_ = widenText(bytes, legacyCodePage()); break;
+    }
+    lines_ = parseIniText(text_.c_str(), text_.length);
 }
 
-const ConfigSection& ConfigFile::section(const std::string& name) {
-    for (const ConfigSection& known : sections_)
-        if (holds(known, name.c_str())) return known;
-    bool listed = false;
-    for (const ConfigEntry& entry : sectionNames().entries)
-        listed = listed || lstrcmpiA(entry.key.c_str(), name.c_str()) == 0;
-    sections_.push_back({path_, name, listed ? readList(name.c_str(), path_) : std::vector<ConfigEntry>()});
-    return sections_.back();
+bool ConfigFile::findValue(const wchar_t* section, const wchar_t* key, bool keepQuotes, const wchar_t* suffix,
+                           TextSpan& value) {
+    if (!loaded_) load();
+    const wchar_t* text = text_.c_str();
+    size_t found = findIniSection(text, lines_, section, suffix);
+    size_t entry = found == kNoLine ? kNoLine : findIniEntry(text, lines_, found, key);
+    if (entry == kNoLine) return false;
+    value = lines_[entry].value;
+    // The profile functions take one pair of either quote off a whole value.
+    wchar_t first = value.length >= 2 ? text[value.begin] : L'\0';
+    if (!keepQuotes && (first == L'"' || first == L'\'') && text[value.begin + value.length - 1] == first) {
+        ++value.begin;
+        value.length -= 2;
+    }
+    return true;
 }
 
-std::string ConfigFile::readValue(const std::string& sectionName, const std::string& keyName) {
-    // The first line of the key counts, as with GetPrivateProfileStringA.
-    for (const ConfigEntry& entry : section(sectionName).entries)
-        if (lstrcmpiA(entry.key.c_str(), keyName.c_str()) == 0) return entry.value;
+std::string ConfigFile::readValue(const wchar_t* section, const wchar_t* key, bool keepQuotes, const wchar_t* suffix) {
+    TextSpan value;
+    if (!findValue(section, key, keepQuotes, suffix, value)) return std::string();
+    std::string narrow;
+    if (narrowExactly(text_.c_str() + value.begin, value.length, narrow)) return narrow;
+    showCodePageError(IDS_VALUE_OUTSIDE_CODE_PAGE, key, widenText(path_).c_str(), static_cast<int>(GetACP()));
     return std::string();
 }
 
 std::vector<std::string> ConfigFile::getSectionNames() {
+    if (!loaded_) load();
     std::vector<std::string> names;
-    for (const ConfigEntry& entry : sectionNames().entries) names.push_back(entry.key);
+    std::string name;
+    for (const IniLine& line : lines_)
+        if (line.kind == IniLineKind::Section && narrowExactly(text_.c_str() + line.key.begin, line.key.length, name))
+            names.push_back(name);
     return names;
 }
 
 std::vector<std::string> ConfigFile::getKeyNames(const std::string& sectionName) {
+    if (!loaded_) load();
     std::vector<std::string> names;
-    for (const ConfigEntry& entry : section(sectionName).entries) names.push_back(entry.key);
+    std::string name;
+    size_t section = findIniSection(text_.c_str(), lines_, widenText(sectionName).c_str());
+    for (size_t i = section + 1; section != kNoLine && i < lines_.size() && lines_[i].kind != IniLineKind::Section; ++i)
+        if (lines_[i].kind == IniLineKind::Entry &&
+            narrowExactly(text_.c_str() + lines_[i].key.begin, lines_[i].key.length, name))
+            names.push_back(name);
     return names;
 }
 
 void ConfigFile::setValue(const wchar_t* section, const wchar_t* key, const std::string& value) {
-    std::string sectionName = narrowName(section);
-    WritePrivateProfileStringA(sectionName.c_str(), narrowName(key).c_str(), value.c_str(), path_.c_str());
-    // The next read of that section, and of the list of sections, sees the new value: the copies
-    // read before belong to no file.
-    for (ConfigSection& known : sections_)
-        if (holds(known, sectionName.c_str()) || holds(known, "")) known.file.clear();
+    // The file as it is now, so that nothing written meanwhile is lost.
+    load();
+    WideText wideValue = widenText(value);
+    WideText text = setIniValue(text_.c_str(), text_.length, section, key, wideValue.c_str());
+    std::string bytes;
+    if (!encodeIni(text, encoding_, bytes)) encodeIni(text, IniEncoding::Utf8, bytes);
+    writeWholeFile(path_, bytes);
+    // The next read sees the file as written.
+    loaded_ = false;
 }
 
-std::string LayeredConfigFile::layeredValue(const wchar_t* section, const wchar_t* key, bool& fromPlusSection) {
-    std::string sectionName = narrowName(section), keyName = narrowName(key);
-    std::string value = readValue(sectionName, keyName);
-    fromPlusSection = value.empty();
-    if (fromPlusSection) value = readValue(sectionName + "+", keyName);
-    return value;
-}
-
-std::string LayeredConfigFile::getValue(const wchar_t* section, const wchar_t* key) {
-    bool fromPlusSection = false;
-    std::string value = layeredValue(section, key, fromPlusSection);
-    if (!fromPlusSection || value.empty() || value[0] == ' ') return value;
+std::string LayeredConfigFile::layeredValue(const wchar_t* section, const wchar_t* key, bool keepQuotes, bool list) {
+    std::string value = readValue(section, key, keepQuotes);
+    if (!value.empty()) return value;
+    value = readValue(section, key, keepQuotes, L"+");
+    if (!list || value.empty() || value[0] == ' ') return value;
     return " " + value;
 }
 
-std::string LayeredConfigFile::getScalar(const wchar_t* section, const wchar_t* key) {
-    bool fromPlusSection = false;
-    return layeredValue(section, key, fromPlusSection);
-}
-
 ValueOrigin LayeredConfigFile::getOrigin(const wchar_t* section, const wchar_t* key) {
-    bool fromPlusSection = false;
-    if (layeredValue(section, key, fromPlusSection).empty()) return ValueOrigin::Missing;
-    return fromPlusSection ? ValueOrigin::PlusSection : ValueOrigin::Section;
+    TextSpan value;
+    if (findValue(section, key, false, nullptr, value) && value.length) return ValueOrigin::Section;
+    if (findValue(section, key, false, L"+", value) && value.length) return ValueOrigin::PlusSection;
+    return ValueOrigin::Missing;
 }
 
 bool configPathFor(const std::string& programPath, std::string& path) {

@@ -1,7 +1,10 @@
-// Readers of the INI configuration through the Windows profile functions.
+// Readers of the INI configuration: the file read whole by the launcher itself, in the encoding its
+// bytes tell (UTF-16, UTF-8, or the system's legacy ANSI code page).
 #pragma once
 #include <string>
 #include <vector>
+
+#include "config/ini_text.h"
 
 // Where the value of a key came from.
 enum class ValueOrigin { Missing, Section, PlusSection, PerUserCopy };
@@ -16,6 +19,10 @@ public:
     virtual std::string getScalar(const wchar_t* section, const wchar_t* key) { return getValue(section, key); }
     // The section's own value, never one supplied by another section.
     virtual std::string getOwnValue(const wchar_t* section, const wchar_t* key) { return getValue(section, key); }
+    // Words for the command-line word rule ("Cmd", "Virtual Machine Parameters"): the value as
+    // written, quotes included, so that they group words; the others lose one pair of quotes that
+    // encloses the whole value, as the profile functions read it.
+    virtual std::string getWords(const wchar_t* section, const wchar_t* key) { return getValue(section, key); }
 
     // What the messages and the diagnostic report tell of a value: where it came from, the file
     // read, its sections and the keys of a section (as written).
@@ -30,52 +37,46 @@ protected:
     ~SettingsSource() = default;
 };
 
-// One "key=value" line of a section, as the profile functions give it: both sides trimmed, a value
-// in matching quotes without them.
-struct ConfigEntry {
-    std::string key;
-    std::string value;
-};
-
-// The entries of a section from the list GetPrivateProfileSectionA fills (NUL-separated lines);
-// comment lines are left out.
-std::vector<ConfigEntry> parseSection(const char* lines, size_t length);
-
-// A section as a reader read it; file is cleared once the reader wrote to it.
-struct ConfigSection {
-    std::string file;
-    std::string name;
-    std::vector<ConfigEntry> entries;
-};
-
-// Reads each section once, on its first use (a start makes one reader: the file is read once per
-// start). A section that the file's list of sections lacks is not asked for.
+// Reads the file once, on its first use (a start makes one reader: the file is read once per
+// start). Sections and keys are matched without regard to case, the first section of a name and
+// the first line of a key count.
 class ConfigFile : public SettingsSource {
 public:
     explicit ConfigFile(std::string path) : path_(std::move(path)) {}
     ConfigFile(const ConfigFile&) = delete;
     ConfigFile& operator=(const ConfigFile&) = delete;
-    std::string getValue(const wchar_t* section, const wchar_t* key) override;
+    std::string getValue(const wchar_t* section, const wchar_t* key) override { return readValue(section, key, false); }
     std::string getOwnValue(const wchar_t* section, const wchar_t* key) override {
-        return ConfigFile::getValue(section, key);
+        return readValue(section, key, false);
     }
-    // The names of the file's sections, as this reader read them.
+    std::string getWords(const wchar_t* section, const wchar_t* key) override { return readValue(section, key, true); }
+    // The names of the file's sections, in file order, and of a section's keys.
     std::vector<std::string> getSectionNames() override;
     std::vector<std::string> getKeyNames(const std::string& section) override;
     std::string filePath() const override { return path_; }
+    // Sets the key in the file, which keeps the rest of its text and its encoding (a legacy file
+    // that cannot hold the value becomes UTF-8); the file is made when missing.
     void setValue(const wchar_t* section, const wchar_t* key, const std::string& value) override;
     const std::string& path() const { return path_; }
 
 protected:
-    std::string readValue(const std::string& section, const std::string& key);
+    // The value in the section named section followed by suffix, one pair of enclosing quotes off
+    // unless keepQuotes; false when the key is missing.
+    bool findValue(const wchar_t* section, const wchar_t* key, bool keepQuotes, const wchar_t* suffix,
+                   TextSpan& value);
+    // The value as text; one the process's code page cannot represent is reported (message 242) and
+    // read as empty.
+    std::string readValue(const wchar_t* section, const wchar_t* key, bool keepQuotes,
+                          const wchar_t* suffix = nullptr);
 
 private:
-    const ConfigSection& section(const std::string& name);
-    const ConfigSection& sectionNames();
-    bool holds(const ConfigSection& section, const char* name) const;
+    void load();
 
     std::string path_;
-    std::vector<ConfigSection> sections_;
+    bool loaded_ = false;
+    IniEncoding encoding_ = IniEncoding::Utf8;
+    WideText text_;
+    std::vector<IniLine> lines_;
 };
 
 // Supplies a key missing from a section from the section named with a trailing "+". A list value
@@ -83,15 +84,26 @@ private:
 class LayeredConfigFile : public ConfigFile {
 public:
     explicit LayeredConfigFile(std::string path) : ConfigFile(std::move(path)) {}
-    std::string getValue(const wchar_t* section, const wchar_t* key) override;
-    std::string getScalar(const wchar_t* section, const wchar_t* key) override;
+    std::string getValue(const wchar_t* section, const wchar_t* key) override {
+        return layeredValue(section, key, false, true);
+    }
+    std::string getScalar(const wchar_t* section, const wchar_t* key) override {
+        return layeredValue(section, key, false, false);
+    }
+    std::string getWords(const wchar_t* section, const wchar_t* key) override {
+        return layeredValue(section, key, true, true);
+    }
     ValueOrigin getOrigin(const wchar_t* section, const wchar_t* key) override;
 
 private:
-    std::string layeredValue(const wchar_t* section, const wchar_t* key, bool& fromPlusSection);
+    std::string layeredValue(const wchar_t* section, const wchar_t* key, bool keepQuotes, bool list);
 };
 
-// Wide setting names to the thread's ANSI code page.
+// The system's legacy ANSI code page (1252, 932, ...), in UTF-8 mode too: what a text file without a
+// sign of another encoding was written in.
+unsigned legacyCodePage();
+
+// A setting's name (ASCII) as a narrow text.
 std::string narrowName(const wchar_t* name);
 
 // The configuration file of a program: its path up to the last '.', followed by "ini"; false when

@@ -38,14 +38,16 @@ const KnownSection kKnownSections[] = {
     {kDisplaySection, false, kDisplayKeys},
 };
 
-// How a key is read: a list (a "+" section's value gets a leading space), a single value, or a
-// section's own value only.
-enum class Read { List, Scalar, Own };
+// How a key is read: a list (a "+" section's value gets a leading space), words for the command
+// line's word rule (a list whose quotes group words), a single value, or a section's own value only.
+enum class Read { List, Words, Scalar, Own };
 
 std::string read(SettingsSource& config, const wchar_t* section, const wchar_t* key, Read how) {
     switch (how) {
     case Read::List:
         return config.getValue(section, key);
+    case Read::Words:
+        return config.getWords(section, key);
     case Read::Scalar:
         return config.getScalar(section, key);
     case Read::Own:
@@ -258,10 +260,10 @@ bool readSettings(SettingsSource& config, const std::string& modulePath, Setting
     settings.classPath = readText(config, kClassPathSection, L"Class Path", Read::List);
     settings.modulePath = readText(config, kClassPathSection, L"Module Path", Read::List);
     settings.embeddedJar = readSwitch(config, kApplicationSection, L"Embedded Jar");
-    settings.vmParameters = readText(config, kJreSection, L"Virtual Machine Parameters", Read::List);
+    settings.vmParameters = readText(config, kJreSection, L"Virtual Machine Parameters", Read::Words);
     settings.outputFile = readText(config, kApplicationSection, L"Output File");
     settings.errorFile = readText(config, kApplicationSection, L"Error File");
-    settings.commandArguments = readText(config, kApplicationSection, L"Cmd", Read::List);
+    settings.commandArguments = readText(config, kApplicationSection, L"Cmd", Read::Words);
     settings.downloadLink.address = readText(config, kJreSection, L"Download Page");
     settings.downloadLink.text = readText(config, kJreSection, L"Download Text");
 

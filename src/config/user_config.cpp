@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "app/util/environment.h"
 #include "app/util/paths.h"
 #include "app/util/text.h"
 #include "config/config_file.h"
@@ -37,9 +38,9 @@ std::string userConfigFileName(const std::string& programPath) {
     return (dot ? std::string(name, dot) : std::string(name)) + ".ini";
 }
 
-bool fileExists(const std::string& path) {
-    return !path.empty() && path.size() < MAX_PATH && entryExists(path);
-}
+bool fileExists(const std::string& path) { return !path.empty() && entryExists(path); }
+
+void createFolder(const std::string& path) { CreateDirectoryW(filePath(path).c_str(), nullptr); }
 
 void writeJrePath(const std::string& path, const std::string& folder) {
     if (!path.empty()) ConfigFile(path).setValue(kJreSection, kJrePathKey, folder);
@@ -61,22 +62,21 @@ bool usesPerUserCopy() {
 
 std::string perUserConfigPath(const std::string& programPath, const std::string& productName,
                               const std::string& productCode, bool createFolders) {
-    char appData[MAX_PATH];
-    DWORD length = GetEnvironmentVariableA("APPDATA", appData, MAX_PATH);
-    if (length >= MAX_PATH) return {};
-
-    std::string path(appData, length);
-    path += '\\';
+    // Without a per-user folder there is no per-user copy: an empty or relative APPDATA would name a
+    // folder at the root of the current drive, or under the current folder, which others can make.
+    std::string path;
+    if (!readEnvironmentVariable("APPDATA", path) || !isFullPath(path)) return std::string();
+    path = withTrailingBackslash(path);
     // Stepped by character: the trail byte of a double-byte character may look like a backslash.
     for (const char* p = productName.c_str(); *p;) {
         const char* next = nextCharacter(p);
         if (next != p + 1 || !isReservedNameCharacter(*p)) path.append(p, next);
         p = next;
     }
-    if (createFolders) CreateDirectoryA(path.c_str(), nullptr);
+    if (createFolders) createFolder(path);
     path += '\\';
     path += productCode;
-    if (createFolders) CreateDirectoryA(path.c_str(), nullptr);
+    if (createFolders) createFolder(path);
     path += '\\';
     return path + userConfigFileName(programPath);
 }

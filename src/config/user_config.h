@@ -9,7 +9,8 @@ struct Settings;
 // True on Windows of the NT family (the caller also requires a non-service application).
 bool usesPerUserCopy();
 // %APPDATA%\<product name without \?"|><:/*>\<product code>\<base name of programPath>.ini.
-// createFolders makes the two folder levels on the way. Empty when APPDATA does not fit a path.
+// createFolders makes the two folder levels on the way. Empty, for no per-user copy, when APPDATA is
+// not set, empty or not a full path (or, outside UTF-8 mode, not in the process's code page).
 std::string perUserConfigPath(const std::string& programPath, const std::string& productName,
                               const std::string& productCode, bool createFolders);
 

@@ -86,7 +86,7 @@ std::string mainJarPath(const std::string& value, const std::string& launcherFol
 bool readMainJar(const std::string& path, bool needsMainClass, std::string* picture, MainJar& jar) {
     jar.path = path;
     JarFile file;
-    file.file.reset(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    file.file.reset(CreateFileW(filePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size;
     if (!file.file || !GetFileSizeEx(file.file.get(), &size)) {

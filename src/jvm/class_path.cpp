@@ -6,8 +6,10 @@
 #include "app/util/owned_resource.h"
 #include "app/util/paths.h"
 #include "app/util/text.h"
+#include "messages/error_reporter.h"
 
-bool expandClassPathEntry(const std::string& launcherFolder, const std::string& entry, std::string& result) {
+bool expandClassPathEntry(const std::string& launcherFolder, const std::string& entry, std::string& result,
+                          bool& unnamed) {
     // "lib/*.jar" names its folder as "lib\*.jar" does.
     size_t slash = lastPathSeparator(entry);
     std::string directory = slash == std::string::npos ? std::string() : entry.substr(0, slash + 1);
@@ -21,21 +23,31 @@ bool expandClassPathEntry(const std::string& launcherFolder, const std::string& 
         pattern = launcherFolder + entry;
         prefix = slash != std::string::npos && slash != 0 ? launcherFolder + directory : launcherFolder;
     }
-    WIN32_FIND_DATAA match;
-    UniqueFind search(FindFirstFileA(pattern.c_str(), &match));
+    WIN32_FIND_DATAW match;
+    UniqueFind search(FindFirstFileW(filePath(pattern).c_str(), &match));
     if (!search) return false;
+    std::string name;
     do {
+        // The VM would be handed a look-alike name: another file, or none.
+        if (!narrowExactly(match.cFileName, lstrlenW(match.cFileName), name)) {
+            WideText folder = widenText(prefix);
+            WideText file = wideJoin(folder.c_str(), folder.length, match.cFileName, lstrlenW(match.cFileName));
+            showCodePageError(IDS_NAME_OUTSIDE_CODE_PAGE, file.c_str(), static_cast<int>(GetACP()));
+            unnamed = true;
+            return false;
+        }
         result += prefix;
-        result += match.cFileName;
+        result += name;
         result += ';';
-    } while (FindNextFileA(search.get(), &match));
+    } while (FindNextFileW(search.get(), &match));
     return true;
 }
 
 std::string assembleClassPath(const std::string& classPathText, bool embeddedJar, const std::string& modulePath,
-                              std::vector<std::string>* unmatched, bool checkAbsolute) {
+                              std::vector<std::string>* unmatched, bool checkAbsolute, bool* unnamed) {
     std::string launcherFolder = folderOf(modulePath);
     std::string result;
+    bool outside = false;
     for (const std::string& item : splitList(classPathText, ";")) {
         if (item.empty()) continue;
         std::string entry = expandEnvironment(item);
@@ -44,7 +56,11 @@ std::string assembleClassPath(const std::string& classPathText, bool embeddedJar
             result += entry + ";";
             found = !checkAbsolute || entryExists(entry);
         } else {
-            found = expandClassPathEntry(launcherFolder, entry, result);
+            found = expandClassPathEntry(launcherFolder, entry, result, outside);
+        }
+        if (outside) {
+            if (unnamed) *unnamed = true;
+            return std::string();
         }
         if (!found && unmatched) unmatched->push_back(item);
     }

@@ -4,24 +4,13 @@
 
 #include <cstdarg>
 
-jstring newJavaString(JNIEnv* env, const std::string& text) {
-    int count = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    if (count <= 0) return nullptr;
-    std::vector<jchar> chars(count);
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, reinterpret_cast<wchar_t*>(chars.data()), count);
-    jsize length = count - 1;  // without the terminating NUL
+#include "app/util/text.h"
 
-    jclass stringClass = env->FindClass("java/lang/String");
-    if (!stringClass) return nullptr;
-    jmethodID constructor = env->GetMethodID(stringClass, "<init>", "([C)V");
-    if (!constructor) return nullptr;
-    jcharArray array = env->NewCharArray(length);
-    if (!array) return nullptr;
-    env->SetCharArrayRegion(array, 0, length, chars.data());
-    jstring result = nullptr;
-    if (!env->ExceptionOccurred()) result = static_cast<jstring>(env->NewObject(stringClass, constructor, array));
-    env->DeleteLocalRef(array);
-    return result;
+// From UTF-16: the VM's own UTF-8 form (NewStringUTF) is not standard UTF-8, and a character beyond
+// U+FFFF (an emoji) must arrive as one code point.
+jstring newJavaString(JNIEnv* env, const std::string& text) {
+    WideText chars = widenText(text);
+    return env->NewString(reinterpret_cast<const jchar*>(chars.c_str()), static_cast<jsize>(chars.length));
 }
 
 jobjectArray buildArgumentArray(JNIEnv* env, const std::vector<std::string>& texts) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-// ANSI text -> UTF-16 -> new String(char[]); null (exception possibly pending) on failure.
+// A text of the process's code page, through UTF-16; null (exception possibly pending) on failure.
 jstring newJavaString(JNIEnv* env, const std::string& text);
 // A String[] of the texts in order; null when any element could not be made.
 jobjectArray buildArgumentArray(JNIEnv* env, const std::vector<std::string>& texts);

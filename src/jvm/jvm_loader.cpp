@@ -95,7 +95,7 @@ JvmHost::~JvmHost() {
 
 bool loadJvmLibrary(const std::string& path, JvmHost& host) {
     // Stays loaded for the life of the process: the VM cannot be unloaded.
-    HMODULE library = LoadLibraryA(path.c_str());
+    HMODULE library = LoadLibraryW(widenText(path).c_str());
     if (!library) {
         DWORD error = GetLastError();
         std::string text = formatString(loadString(IDS_JVM_LOAD_FAILED).c_str(), path.c_str(), static_cast<int>(error));

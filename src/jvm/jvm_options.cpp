@@ -26,13 +26,16 @@ void appendEach(std::vector<std::string>& options, const char* prefix, const std
 
 // The module path and the main module as the module system's boot properties: the VM sets
 // jdk.module.path from --module-path (it ignores a -D of it) and takes the others as written.
-void appendModuleOptions(const Settings& settings, const MainTarget& target, const std::string& modulePath,
+bool appendModuleOptions(const Settings& settings, const MainTarget& target, const std::string& modulePath,
                          std::vector<std::string>& options) {
-    std::string path = assembleClassPath(settings.modulePath, false, modulePath);
+    bool unnamed = false;
+    std::string path = assembleClassPath(settings.modulePath, false, modulePath, nullptr, false, &unnamed);
+    if (unnamed) return false;
     if (!path.empty()) options.push_back("--module-path=" + path.substr(0, path.size() - 1));
-    if (target.mainModule.empty()) return;
+    if (target.mainModule.empty()) return true;
     options.push_back("-Djdk.module.main=" + target.mainModule);
     if (!target.mainClass.empty()) options.push_back("-Djdk.module.main.class=" + target.mainClass);
+    return true;
 }
 
 // Message 209, with what the launcher read: no "Class Path" at all, or entries that match no file.
@@ -89,8 +92,10 @@ std::string javaCommandOption(const std::string& command, const std::vector<std:
 bool assembleJvmOptions(const Settings& settings, const MainTarget& target, const std::string& modulePath,
                         const std::string& libraryOption, JvmRun& run) {
     std::vector<std::string> unmatched;
+    bool unnamed = false;
     std::string classPath = assembleClassPath(settings.classPath, settings.embeddedJar, modulePath, &unmatched,
-                                              reportEnabled());
+                                              reportEnabled(), &unnamed);
+    if (unnamed) return false;
     // The main jar first, as `java -jar` has it; the VM follows its Class-Path entries.
     if (!target.jar.path.empty()) classPath = target.jar.path + ";" + classPath;
     bool modular = !target.mainModule.empty() || !settings.modulePath.empty();
@@ -104,7 +109,7 @@ bool assembleJvmOptions(const Settings& settings, const MainTarget& target, cons
     run.vmParameters = trimBlanks(settings.vmParameters);
     if (!libraryOption.empty()) run.options.push_back(libraryOption);
     if (!classPath.empty()) run.options.push_back(expandEnvironment("-Djava.class.path=" + classPath));
-    appendModuleOptions(settings, target, modulePath, run.options);
+    if (!appendModuleOptions(settings, target, modulePath, run.options)) return false;
     for (std::string& option : manifestVmOptions(target.jar.manifest, target.runtimeVersionKnown, target.runtimeVersion))
         run.options.push_back(std::move(option));
     // Percent sizes and -Xss are read before the expansion, the VM gets the expanded options.

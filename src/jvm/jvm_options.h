@@ -13,7 +13,8 @@ struct Settings;
 
 // Fills run's options, stack size and output files from the settings and the target, after
 // libraryOption (when not empty), and appends the "Cmd" words to run.main.arguments; false (message
-// 209 shown) when there is no class path and no module to run.
+// 209 shown) when there is no class path and no module to run, or (message 240) when a class or
+// module path file's name is outside the process's code page.
 bool assembleJvmOptions(const Settings& settings, const MainTarget& target, const std::string& modulePath,
                         const std::string& libraryOption, JvmRun& run);
 

@@ -61,10 +61,10 @@ jclass findClassPathMainClass(JNIEnv* env, const std::string& name, const std::s
         env->ExceptionDescribe();
         return nullptr;
     }
+    // The VM's own UTF-8 form is what FindClass takes; the message shows the name as configured.
     jclass mainClass = env->FindClass(utf8Name);
-    std::string found = utf8Name;
     env->ReleaseStringUTFChars(className, utf8Name);
-    if (!mainClass) showMainClassNotFound(env, found, classPath);
+    if (!mainClass) showMainClassNotFound(env, name, classPath);
     return mainClass;
 }
 

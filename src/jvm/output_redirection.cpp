@@ -80,11 +80,11 @@ DWORD createMissingFolders(const std::string& path) {
     bool currentCreatedHere = false;
     for (size_t i = 1; i + 1 < parts.size(); ++i) {
         std::string candidate = current + "\\" + parts[i];
-        bool created = CreateDirectoryA(candidate.c_str(), nullptr) != FALSE;
+        bool created = CreateDirectoryW(filePath(candidate).c_str(), nullptr) != FALSE;
         DWORD error = created ? ERROR_SUCCESS : GetLastError();
         // A server or share cannot be created, so any error on a UNC path is passed over.
         if (!created && error != ERROR_ALREADY_EXISTS && !unc) {
-            if (currentCreatedHere) RemoveDirectoryA(current.c_str());
+            if (currentCreatedHere) RemoveDirectoryW(filePath(current).c_str());
             return error;
         }
         current = candidate;

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 #include "app/util/environment.h"
 #include "app/util/paths.h"
 #include "app/util/text.h"
@@ -39,23 +41,27 @@ std::string processPathText(const std::string& systemPath, const std::string& jv
 bool setupProcessEnvironment(const std::string& jvmLibraryPath, const std::string& systemPath,
                              const std::string& libraryPath, const std::string& launcherFolder,
                              std::string& libraryOption) {
-    SetEnvironmentVariableA("LX_JVM_PATH", jvmLibraryPath.c_str());
-    SetEnvironmentVariableA("LX_JVM_HOME", stripPathComponents(jvmLibraryPath, 3).c_str());
+    SetEnvironmentVariableW(L"LX_JVM_PATH", widenText(jvmLibraryPath).c_str());
+    SetEnvironmentVariableW(L"LX_JVM_HOME", widenText(stripPathComponents(jvmLibraryPath, 3)).c_str());
     libraryOption.clear();
     if (!libraryPath.empty())
         libraryOption = "-Djava.library.path=" +
                         expandEnvironment(javaLibraryPathText(libraryPath, launcherFolder, jvmLibraryPath));
-    // The system cuts a longer value without a word; the runtime would then miss its own folders.
-    WideText path = widenText(expandEnvironment(processPathText(systemPath, jvmLibraryPath)));
-    if (path.length >= kEnvironmentValueLimit) {
-        std::string inherited;
-        readEnvironmentVariable("Path", inherited);
-        std::string explanation = formatResourceString(IDS_SYSTEM_PATH_LENGTH, static_cast<int>(systemPath.size()),
-                                                       static_cast<int>(inherited.size()));
+    // Expanded wide: the inherited Path may name folders that a legacy code page cannot. The system
+    // cuts a longer value without a word; the runtime would then miss its own folders.
+    WideText text = widenText(processPathText(systemPath, jvmLibraryPath));
+    DWORD size = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
+    std::unique_ptr<wchar_t[]> path(new wchar_t[size > 0 ? size : 1]);
+    if (size == 0 || size > kEnvironmentValueLimit ||
+        ExpandEnvironmentStringsW(text.c_str(), path.get(), size) != size) {
+        DWORD inherited = GetEnvironmentVariableW(L"Path", nullptr, 0);
+        std::string explanation =
+            formatResourceString(IDS_SYSTEM_PATH_LENGTH, static_cast<int>(widenText(systemPath).length),
+                                 static_cast<int>(inherited > 0 ? inherited - 1 : 0));
         showError(withExplanation(loadString(IDS_PATH_TOO_LONG), explanation).c_str());
         return false;
     }
-    SetEnvironmentVariableW(L"Path", path.c_str());
+    SetEnvironmentVariableW(L"Path", path.get());
     return true;
 }
 
@@ -63,5 +69,5 @@ void applyWorkingDirectory(const std::string& launcherFolder) {
     // Without its trailing backslash; a folder at the root of a path has none to take.
     size_t slash = lastBackslash(launcherFolder);
     if (slash == std::string::npos || slash == 0) return;
-    SetCurrentDirectoryA(launcherFolder.substr(0, slash).c_str());
+    SetCurrentDirectoryW(widenText(launcherFolder.substr(0, slash)).c_str());
 }

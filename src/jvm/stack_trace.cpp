@@ -1,5 +1,8 @@
 #include "jvm/stack_trace.h"
 
+#include <memory>
+
+#include "app/util/text.h"
 #include "jvm/java_strings.h"
 
 namespace {
@@ -33,12 +36,12 @@ std::string stackTraceText(JNIEnv* env, jthrowable throwable) {
     describePending(env);
     if (!result) return text;
 
-    // Shown as it comes: the VM's UTF-8 bytes are taken as ANSI text.
+    // Taken as UTF-16 (the VM's UTF-8 form differs for characters beyond U+FFFF); the text is only
+    // shown, so a legacy code page may show look-alikes for what it lacks.
     jstring string = static_cast<jstring>(result);
-    const char* bytes = env->GetStringUTFChars(string, nullptr);
-    if (bytes) {
-        text = bytes;
-        env->ReleaseStringUTFChars(string, bytes);
-    }
-    return text;
+    jsize length = env->GetStringLength(string);
+    std::unique_ptr<jchar[]> chars(new jchar[length > 0 ? length : 1]);
+    env->GetStringRegion(string, 0, length, chars.get());
+    describePending(env);
+    return narrowText(reinterpret_cast<const wchar_t*>(chars.get()), static_cast<size_t>(length > 0 ? length : 0));
 }

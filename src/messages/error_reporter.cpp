@@ -42,12 +42,14 @@ bool isResourceId(const char* text) { return reinterpret_cast<ULONG_PTR>(text) <
 
 }  // namespace
 
+// In the process's code page, which the message boxes read: in UTF-8 mode that is not the code
+// page of the thread's locale.
 std::string loadString(UINT id) {
     const WCHAR* entry = findStringEntry(GetModuleHandleA(nullptr), id);
     if (!entry) return {};
-    int length = WideCharToMultiByte(CP_THREAD_ACP, 0, entry + 1, *entry, nullptr, 0, nullptr, nullptr);
+    int length = WideCharToMultiByte(CP_ACP, 0, entry + 1, *entry, nullptr, 0, nullptr, nullptr);
     std::string text(length, '\0');
-    WideCharToMultiByte(CP_THREAD_ACP, 0, entry + 1, *entry, &text[0], length, nullptr, nullptr);
+    WideCharToMultiByte(CP_ACP, 0, entry + 1, *entry, &text[0], length, nullptr, nullptr);
     return text;
 }
 
@@ -128,6 +130,26 @@ void showErrorFormatted(const char* format, ...) {
     std::string text = formatStringV(format, args);
     va_end(args);
     showError(text.c_str());
+}
+
+void showCodePageError(UINT textId, ...) {
+    HMODULE module = GetModuleHandleA(nullptr);
+    const WCHAR* format = findStringEntry(module, textId);
+    const WCHAR* explanation = findStringEntry(module, IDS_CODE_PAGE_EXPLANATION);
+    if (!format || !explanation) return;
+    WCHAR formatText[512];
+    lstrcpynW(formatText, format + 1, *format + 1 < 512 ? *format + 1 : 512);
+    // wvsprintfW writes at most 1024 characters, its terminator included.
+    WCHAR text[1025 + 2 + 1024];
+    va_list args;
+    va_start(args, textId);
+    int length = wvsprintfW(text, formatText, args);
+    va_end(args);
+    if (length < 0) length = 0;
+    text[length++] = L'\n';
+    text[length++] = L'\n';
+    lstrcpynW(text + length, explanation + 1, *explanation + 1 < 1024 ? *explanation + 1 : 1024);
+    MessageBoxW(messageOwner(), text, nullptr, MB_ICONERROR);
 }
 
 void showWindowsError(UINT textId, DWORD errorCode) {

@@ -37,6 +37,11 @@ enum StringId : UINT {
     IDS_REASON_INVALID = 230,
     IDS_PAIR_START_FAILED = 232,
     IDS_PATH_TOO_LONG = 233,
+    IDS_NAME_OUTSIDE_CODE_PAGE = 240,
+    IDS_COMMAND_LINE_OUTSIDE_CODE_PAGE = 241,
+    IDS_VALUE_OUTSIDE_CODE_PAGE = 242,
+    IDS_CODE_PAGE_EXPLANATION = 243,
+    IDS_ARGUMENTS_TOO_LONG = 244,
     // Explanations: they follow a message's specified text after an empty line.
     IDS_SETTINGS_READ_FROM = 250,
     IDS_FILE_MISSING = 251,
@@ -77,7 +82,7 @@ enum StringId : UINT {
     IDS_MODULE_NO_MAIN_CLASS = 311,
 };
 
-// The text of a string-table entry in the thread's ANSI code page; empty when missing.
+// The text of a string-table entry in the process's code page; empty when missing.
 std::string loadString(UINT id);
 
 // wvsprintfA formatting; the result is at most 1024 characters.
@@ -118,3 +123,8 @@ std::string systemErrorText(DWORD errorCode, const std::string& subject = std::s
 std::string withExplanation(const std::string& text, const std::string& explanation);
 // Appends a line to an explanation.
 void addLine(std::string& explanation, const std::string& line);
+
+// A message for a name the process's code page cannot represent (only outside UTF-8 mode): the
+// string textId formatted wide with the wide texts and numbers given (wvsprintfW), then the
+// explanation 243 after an empty line.
+void showCodePageError(UINT textId, ...);

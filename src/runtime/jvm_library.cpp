@@ -89,7 +89,7 @@ bool findPrivateRuntime(const std::string& folder, std::string& home) {
 }
 
 bool isForeignJvmLibrary(const std::string& path) {
-    UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    UniqueFile file(CreateFileW(filePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     WORD machine = 0;
     return file && readPeMachine(file.get(), machine) && machine != kNativeMachine;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/util/environment.h"
@@ -74,10 +75,13 @@ struct ModernSearch {
 // can be formed.
 std::string normalisedFolder(const std::string& folder) {
     if (!isFullPath(folder)) return std::string();
-    char full[MAX_PATH];
-    DWORD length = GetFullPathNameA(folder.c_str(), MAX_PATH, full, nullptr);
-    if (length == 0 || length >= MAX_PATH) return std::string();
-    return withTrailingBackslash(full);
+    WideText wide = widenText(folder);
+    DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::unique_ptr<wchar_t[]> full(new wchar_t[size > 0 ? size : 1]);
+    DWORD length = size > 0 ? GetFullPathNameW(wide.c_str(), size, full.get(), nullptr) : 0;
+    std::string narrow;
+    if (length == 0 || length >= size || !narrowExactly(full.get(), length, narrow)) return std::string();
+    return withTrailingBackslash(narrow);
 }
 
 bool namesOpenJ9(const std::string& text) {
@@ -179,16 +183,17 @@ void offer(ModernSearch& search, const std::string& folder, const Origin& origin
 // when the listing breaks off, a value too long for it or the key changing meanwhile.
 bool listHomeValues(HKEY key, DWORD values, std::string (&homes)[kHomeValueCount]) {
     for (DWORD index = 0; index < values; ++index) {
-        char name[32];  // longer names are none of ours
-        DWORD nameLength = sizeof name;
-        char data[2 * MAX_PATH];
+        wchar_t name[32];  // longer names are none of ours
+        DWORD nameLength = sizeof name / sizeof *name;
+        wchar_t data[MAX_PATH + 1];
         DWORD type = 0;
         DWORD size = sizeof data;
-        if (RegEnumValueA(key, index, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(data), &size) !=
+        if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(data), &size) !=
             ERROR_SUCCESS)
             return false;
         for (size_t i = 0; i < kHomeValueCount; ++i)
-            if (lstrcmpiA(name, kHomeValues[i]) == 0) registryValueText(type, data, size, true, homes[i]);
+            if (lstrcmpiW(name, widenText(kHomeValues[i]).c_str()) == 0)
+                registryValueText(type, data, size, true, homes[i]);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/util/owned_resource.h"
+#include "app/util/paths.h"
 #include "app/util/text.h"
 
 namespace {
@@ -56,7 +57,7 @@ ReleaseInfo parseReleaseFile(const std::string& text) {
 
 ReleaseInfo readReleaseFile(const std::string& home) {
     std::string path = home + "release";
-    UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    UniqueFile file(CreateFileW(filePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         ReleaseInfo info;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "messages/error_reporter.h"
 #include "single_instance/argument_area.h"
 #include "single_instance/channel_pipe.h"
 
@@ -42,7 +43,14 @@ Reach reachPrimary(const std::string& pipeName, const ChannelSecurity& security,
 Forwarding forwardRequest(const std::vector<std::string>& arguments, const SingleInstanceBlock& block,
                           const std::string& pipeName, const ChannelSecurity& security, PendingRequest& pending) {
     char area[kArgumentAreaSize];
-    if (!writeArgumentArea(arguments, area)) return Forwarding::Failed;
+    // Arguments are never cut: a letter outside English takes two to four bytes in UTF-8.
+    if (!writeArgumentArea(arguments, area)) {
+        std::size_t bytes = 1;
+        for (const std::string& argument : arguments) bytes += argument.size() + 1;
+        showErrorFormatted(loadString(IDS_ARGUMENTS_TOO_LONG).c_str(), static_cast<int>(bytes),
+                           static_cast<int>(kArgumentAreaSize));
+        return Forwarding::Failed;
+    }
 
     DWORD deadline = GetTickCount() + kChannelReadyMs;
     // The running instance names itself right after it made the block.

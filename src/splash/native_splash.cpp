@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/util/system_libraries.h"
+#include "app/util/text.h"
 
 namespace {
 using SplashInitFunction = void(__cdecl*)();
@@ -16,7 +17,7 @@ NativeSplash::~NativeSplash() { closeNativeSplash(*this); }
 bool startNativeSplash(const std::string& libraryPath, const std::string& image, NativeSplash& splash,
                        const std::string& jar, const std::string& bytes) {
     // Stays loaded for the life of the process.
-    HMODULE library = LoadLibraryA(libraryPath.c_str());
+    HMODULE library = LoadLibraryW(widenText(libraryPath).c_str());
     if (!library) return false;
     auto init = libraryEntry<SplashInitFunction>(library, "SplashInit");
     auto loadFile = libraryEntry<SplashLoadFileFunction>(library, "SplashLoadFile");

@@ -10,7 +10,7 @@ std::string findSplashLibrary(const std::string& fileName, const std::string& jv
     std::string path = folderOf(stripPathComponents(jvmLibraryPath, 1));
     if (path.empty()) return {};
     path += fileName;
-    DWORD attributes = GetFileAttributesA(path.c_str());
+    DWORD attributes = GetFileAttributesW(filePath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
     return path;
 }

@@ -1,5 +1,6 @@
 #include "splash/splash_picture.h"
 
+#include "app/util/paths.h"
 #include "app/util/system_libraries.h"
 
 namespace {
@@ -26,7 +27,7 @@ void SplashPicture::release() {
 
 bool SplashPicture::loadFile(const std::string& fileName) {
     release();
-    UniqueFile file(CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    UniqueFile file(CreateFileW(filePath(fileName).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
     DWORD size = GetFileSize(file.get(), nullptr);

@@ -1,6 +1,8 @@
 // Dialog 201 "JRE Not Found".
 #include "ui/jre_not_found_dialog.h"
 
+#include <memory>
+
 #include "app/util/owned_resource.h"
 #include "app/util/paths.h"
 #include "app/util/system_libraries.h"
@@ -47,9 +49,12 @@ void browseForFolder(JreNotFoundDialog& self, HWND dialog) {
     OleScope ole;
     UniqueTaskMemory item(shell.browseForFolder(&info));
     if (!item) return;
-    char path[MAX_PATH] = {};
-    if (!shell.pathFromIdList(static_cast<LPCITEMIDLIST>(item.get()), path)) return;
-    self.pickFolder(dialog, path);
+    // Wide and at any length: in a legacy code page the narrow path holds look-alikes for what the
+    // code page lacks, the name of another folder.
+    const DWORD size = 32768;
+    std::unique_ptr<wchar_t[]> path(new wchar_t[size]);
+    if (!shell.pathFromIdList(static_cast<PCIDLIST_ABSOLUTE>(item.get()), path.get(), size, GPFIDL_DEFAULT)) return;
+    self.pickFolder(dialog, path.get());
 }
 
 // The vendor's download link in place of the resource's: the control shows the text (or the
@@ -114,11 +119,17 @@ INT_PTR JreNotFoundDialog::show(HWND owner) {
     return result == IDOK ? IDOK : IDCANCEL;
 }
 
-void JreNotFoundDialog::pickFolder(HWND dialog, const std::string& path) {
-    SetDlgItemTextA(dialog, IDC_JRE_PATH, path.c_str());
-    chosenFolder = withTrailingBackslash(path);
-    chosenJvmLibrary = locateJvmLibrary(chosenFolder, jvmType);
+void JreNotFoundDialog::pickFolder(HWND dialog, const wchar_t* path) {
+    SetDlgItemTextW(dialog, IDC_JRE_PATH, path);
+    std::string folder;
+    chosenFolder.clear();
+    chosenJvmLibrary.clear();
+    if (narrowExactly(path, lstrlenW(path), folder)) {
+        chosenFolder = withTrailingBackslash(folder);
+        chosenJvmLibrary = locateJvmLibrary(chosenFolder, jvmType);
+    }
     EnableWindow(GetDlgItem(dialog, IDOK), !chosenJvmLibrary.empty());
+    if (chosenFolder.empty()) showCodePageError(IDS_NAME_OUTSIDE_CODE_PAGE, path, static_cast<int>(GetACP()));
 }
 
 std::string buildRequirementText(const JavaVersion& minimum, const JavaVersion& maximum) {

@@ -25,8 +25,9 @@ struct JreNotFoundDialog {
 
     // Runs modally: IDOK after OK, IDCANCEL after Cancel or when it cannot be shown.
     INT_PTR show(HWND owner);
-    // What Browse does once a folder was picked: show it, look for the library, enable OK.
-    void pickFolder(HWND dialog, const std::string& path);
+    // What Browse does once a folder was picked: show it, look for the library, enable OK. A folder
+    // the process's code page cannot name (only outside UTF-8 mode) is reported and not taken.
+    void pickFolder(HWND dialog, const wchar_t* path);
 };
 
 // The phrase naming the required versions, from the policy's bounds.

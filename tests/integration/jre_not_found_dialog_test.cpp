@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <string>
 
 #include "jre_not_found_dialog_fixtures.h"
@@ -197,6 +198,36 @@ INSTANTIATE_TEST_SUITE_P(Pair, EmptyRegistryConfirmedChoice,
                          ::testing::Values(ChoiceCase{"withoutPairProduct", false},
                                            ChoiceCase{"withPairProduct", true}),
                          [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+// A runtime folder and a per-user folder of any script: the field shows the folder, OK takes it, and
+// the per-user copy keeps it for the next start. An older copy in the system's legacy code page
+// keeps its other lines and becomes UTF-8, which can hold the folder.
+TEST(EmptyRegistryConfirmedChoice, AFolderOfAnyScriptIsShownSavedAndFoundAgain) {
+    DialogRun run;
+    std::string user = "Users\\Дмитрий 😀\\";
+    std::string picked = run.app.fixture.path(user + "jdks\\jdk-17 应用");
+    std::string library = stubjvm::installRuntime(run.app.fixture, user + "jdks\\jdk-17 应用");
+    run.app.environment = {{"APPDATA", run.app.fixture.path(user + "AppData\\Roaming")}};
+    std::string copy = run.app.fixture.path(user + "AppData\\Roaming\\Lx Test\\T1\\app.ini");
+    bool legacy = uia::systemCodePage() == 1252;
+    ASSERT_TRUE(uia::writeFile(copy, std::string("[Other]\r\n; Caf") + (legacy ? "\xE9" : "e") + "\r\nx=1\r\n"));
+    run.start("");
+    run.browseTo(picked);
+    EXPECT_EQ(uia::controlText(run.dialog, 201), picked);
+    ASSERT_TRUE(run.okEnabled());
+    uia::pressButton(run.dialog, IDOK);
+    EXPECT_EQ(run.process.exitCode(), 0);
+    EXPECT_TRUE(stubjvm::contains(stubjvm::readLog(library), "main returned"));
+    EXPECT_EQ(uia::readFile(copy), std::string("[Other]\r\n; Caf") + (legacy ? "é" : "e") +
+                                       "\r\nx=1\r\n[Java Runtime Environment]\r\nJRE Path=" + picked + "\\\r\n");
+
+    // The next start finds it without a dialog (and adds to the same log).
+    uia::Process again = run.app.start();
+    EXPECT_EQ(uia::waitForDialog(again.pid(), jretest::kDialogCaption, 3000), nullptr);
+    EXPECT_EQ(again.exitCode(), 0);
+    std::vector<std::string> log = stubjvm::readLog(library);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "main returned"), 2);
+}
 
 TEST(EmptyRegistryConfirmedChoice, AForeignRuntimePickedStartsThePairInstead) {
     DialogRun run;

@@ -12,11 +12,7 @@ namespace {
 
 const char kClassPathIni[] = "[Class Path]\r\nClass Path=app.jar\r\n";
 
-struct Outcome {
-    int exitCode = 0;
-    std::vector<std::string> messages;
-    std::vector<std::string> log;
-};
+using stubjvm::Outcome;
 
 // An application folder: app.exe, app.jar and a private runtime "jre" with the stand-in.
 class JvmHosting : public ::testing::Test {
@@ -37,12 +33,7 @@ protected:
         runtime = stubjvm::installRuntime(fixture, "jre", control, "client", variant);
     }
     Outcome run(const std::string& arguments = "", const std::string& cwd = "") {
-        Outcome outcome;
-        uia::Process process = uia::startLauncher(exe, arguments, environment, cwd.empty() ? fixture.dir() : cwd);
-        outcome.messages = uia::dismissAllMessageBoxes(process);
-        outcome.exitCode = process.exitCode();
-        outcome.log = stubjvm::readLog(runtime);
-        return outcome;
+        return stubjvm::runLauncher(exe, arguments, environment, cwd.empty() ? fixture.dir() : cwd, runtime);
     }
 };
 
@@ -267,14 +258,10 @@ TEST_F(JvmHosting, PercentMemoryOptionsBecomeKilobytes) {
 }
 
 TEST_F(JvmHosting, NonAsciiMainClassReachesFindClassAsUtf8) {
-    char ansi[8] = {};
-    BOOL lossy = FALSE;
-    if (WideCharToMultiByte(CP_ACP, 0, L"\u00e9", 1, ansi, sizeof ansi, nullptr, &lossy) != 1 || lossy)
-        GTEST_SKIP() << "the ANSI code page lacks \u00e9";
-    // Both INI files hold the name in the ANSI code page; the VM is asked for it in UTF-8.
-    fixture.writeIni("app.exe", std::string("[Java Runtime Environment]\r\nMain Class=app.Caf") + ansi + "\r\n" +
+    // The VM is asked for the name in its own UTF-8 form.
+    fixture.writeIni("app.exe", std::string("[Java Runtime Environment]\r\nMain Class=app.Caf\xC3\xA9\r\n") +
                                     kClassPathIni);
-    runtime = stubjvm::installRuntime(fixture, "jre", std::string("classes=app/Caf") + ansi + "\r\n");
+    runtime = stubjvm::installRuntime(fixture, "jre", "classes=app/Caf\xC3\xA9\r\n");
     Outcome outcome = run();
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_TRUE(stubjvm::contains(outcome.log, "FindClass app/Caf\xC3\xA9 found"));
@@ -303,7 +290,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MainArguments,
     ::testing::Values(ArgumentCase{"None", "", "", {}},
                       ArgumentCase{"Both", "x -nosplash \"y z\"", "a \"b c\" d", {"x", "-nosplash", "y z", "a", "b c", "d"}},
-                      ArgumentCase{"SlashSwitch", "/nosplash", "", {"/nosplash"}}),
+                      ArgumentCase{"SlashSwitch", "/nosplash", "", {"/nosplash"}},
+                      // Quotes in "Cmd" group words as on the command line.
+                      ArgumentCase{"CmdQuotedWhole", "", "\"a b\"", {"a b"}},
+                      ArgumentCase{"CmdTwoQuotedWords", "", "\"a b\" \"c d\"", {"a b", "c d"}}),
     [](const ::testing::TestParamInfo<ArgumentCase>& info) { return std::string(info.param.name); });
 
 // ---- process environment

@@ -84,6 +84,24 @@ TEST(PairedProgram, GetsTheLaunchersArgumentsAsTheSameWords) {
     EXPECT_EQ(argumentsOf("\"" + run.pair + "\"").size(), 0u);
 }
 
+// The launcher, its runtime and its companion in a folder of any script: the companion starts and
+// gets the arguments as the same words.
+TEST(PairedProgram, InAFolderOfAnyScriptGetsTheSameWords) {
+    uia::Fixture fixture;
+    std::string folder = "Дмитрий 应用 😀\\";
+    std::string exe = fixture.installLauncher(folder + "app.exe");
+    std::string home = jretest::installForeignRuntime(fixture, folder + "jre64");
+    std::string pair = jretest::installPair(fixture, folder + "x64\\App64.exe");
+    fixture.writeIni(folder + "app.exe", "[Java Runtime Environment]\r\nMain Class=app.Main\r\nJRE Path=" + home +
+                                             "\r\n[Application]\r\nPair Product=" + pair +
+                                             "\r\nPair Return Code=yes\r\n[Class Path]\r\nClass Path=app.jar\r\n");
+    uia::Process process = uia::startLauncher(exe, "Привет \"😀 Łódź\"", {{"APPDATA", fixture.path("appdata")}});
+    EXPECT_EQ(process.exitCode(), 42);
+    std::vector<std::string> record = recordLines(pair);
+    ASSERT_FALSE(record.empty());
+    EXPECT_EQ(argumentsOf(record[0]), (std::vector<std::string>{"Привет", "😀 Łódź"}));
+}
+
 TEST(PairedProgram, ARuntimeOfTheOwnArchitectureIsHostedInProcess) {
     App app;
     std::string library = stubjvm::installRuntime(app.fixture, "jre32");

@@ -23,11 +23,12 @@ struct RealRun {
     std::vector<std::string> boxes;
 };
 
-// Text in the ANSI code page; empty when the code page cannot represent it.
+// Text in the process's code page; empty when the code page cannot represent it.
 std::string ansi(const wchar_t* text) {
     char buffer[64];
     BOOL lossy = FALSE;
-    int n = WideCharToMultiByte(CP_ACP, 0, text, -1, buffer, sizeof buffer, nullptr, &lossy);
+    bool utf8 = GetACP() == CP_UTF8;  // has every character, and takes no lossy flag
+    int n = WideCharToMultiByte(CP_ACP, 0, text, -1, buffer, sizeof buffer, nullptr, utf8 ? nullptr : &lossy);
     return n > 0 && !lossy ? std::string(buffer) : std::string();
 }
 

@@ -36,6 +36,12 @@ int javaHash(const Arguments& arguments) {
     return static_cast<int>(hash);
 }
 
+std::string repeated(const char* text, size_t count) {
+    std::string result;
+    for (size_t i = 0; i < count; ++i) result += text;
+    return result;
+}
+
 std::string quoted(const Arguments& arguments) {
     std::string line;
     for (const std::string& argument : arguments) line += (line.empty() ? "\"" : " \"") + argument + "\"";
@@ -209,21 +215,46 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentsCase{"NoneGiveAnEmptyArray", "", {}},
                       ArgumentsCase{"EmptyInTheMiddleEndsTheList", "a \"\" b", {"a"}},
                       ArgumentsCase{"Exactly1039Bytes", std::string(500, 'p') + " " + std::string(537, 'q'),
-                                    {std::string(500, 'p'), std::string(537, 'q')}}),
+                                    {std::string(500, 'p'), std::string(537, 'q')}},
+                      // Letters of two, three and four bytes in UTF-8 arrive whole.
+                      ArgumentsCase{"Exactly1039BytesOfLetters", repeated("Ж", 519), {repeated("Ж", 519)}},
+                      ArgumentsCase{"AnyScript", "Привет 日本語 😀 \"Łódź café\"",
+                                    {"Привет", "日本語", "😀", "Łódź café"}}),
     [](const ::testing::TestParamInfo<ArgumentsCase>& info) { return std::string(info.param.name); });
 
-TEST_F(SingleInstance, OneByteMoreThan1039FailsQuietly) {
+struct TooLongCase {
+    const char* name;
+    std::string commandLine;
+    int bytes;  // what the area would need
+};
+
+class ArgumentsBeyondTheArea : public SingleInstance, public ::testing::WithParamInterface<TooLongCase> {};
+
+// Never a character cut in half: the second start is refused with a message that says why.
+TEST_P(ArgumentsBeyondTheArea, AreRefusedWithAMessage) {
     App app = install("secondary_main=int\r\nsecondary_result=count\r\nmain_delay_ms=60000\r\n");
     uia::Process first = startFirst(app);
-    uia::Process second = uia::startLauncher(app.exe, std::string(500, 'p') + " " + std::string(538, 'q'));
+    uia::Process second = uia::startLauncher(app.exe, GetParam().commandLine);
     std::vector<std::string> boxes = uia::dismissAllMessageBoxes(second);
     EXPECT_EQ(second.exitCode(), -1);
-    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("The arguments take " + std::to_string(GetParam().bytes) +
+                                 " bytes, more than the 1040 bytes that can be handed to the running instance",
+                             0),
+              0u)
+        << boxes[0];
     Lines log = app.log();
     EXPECT_EQ(indexOf(log, "secondaryMain"), -1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "JNI_CreateJavaVM result 0"), 1);
     first.kill();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArgumentsBeyondTheArea,
+    ::testing::Values(TooLongCase{"OneByteMoreThan1039", std::string(500, 'p') + " " + std::string(538, 'q'), 1041},
+                      // Cut to fit, the last letter would lose its second byte.
+                      TooLongCase{"ALetterAcrossTheEnd", "a" + repeated("Ж", 519), 1041}),
+    [](const ::testing::TestParamInfo<TooLongCase>& info) { return std::string(info.param.name); });
 
 class StartBeforeMain : public SingleInstance, public ::testing::WithParamInterface<bool> {};
 

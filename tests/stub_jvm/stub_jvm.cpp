@@ -20,7 +20,7 @@ namespace {
 
 // ---- control file and log -------------------------------------------------------------------
 
-std::string moduleDir;  // folder of this DLL, with a trailing backslash
+std::wstring moduleDir;  // folder of this DLL, with a trailing backslash
 
 std::string toUtf8(const std::wstring& text) {
     int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), nullptr, 0, nullptr, nullptr);
@@ -38,7 +38,7 @@ std::wstring fromCodePage(UINT codePage, const std::string& text) {
 
 // A value of section [jvm] in UTF-8 (the file itself is read in the ANSI code page).
 std::string setting(const char* key, const char* fallback = "") {
-    std::wstring ini = fromCodePage(CP_ACP, moduleDir + "jvm.ini");
+    std::wstring ini = moduleDir + L"jvm.ini";
     std::wstring name = fromCodePage(CP_ACP, key);
     std::wstring def = fromCodePage(CP_ACP, fallback);
     std::vector<wchar_t> buffer(32768);
@@ -102,9 +102,9 @@ HANDLE logFile = INVALID_HANDLE_VALUE;
 void writeLog(const std::string& block) {
     DWORD savedError = GetLastError();
     AcquireSRWLockExclusive(&logLock);
-    std::string path = moduleDir + "jvm.log";
+    std::wstring path = moduleDir + L"jvm.log";
     for (int attempt = 0; logFile == INVALID_HANDLE_VALUE && attempt < 50; ++attempt) {
-        logFile = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        logFile = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (logFile == INVALID_HANDLE_VALUE) Sleep(10);
     }
@@ -328,7 +328,7 @@ LONG secondaryReturns = 0;  // secondaryMain calls that have returned
 
 // Waits, with a relative name, until the file beside this DLL exists.
 void waitForFile(const std::string& name) {
-    while (GetFileAttributesA((moduleDir + name).c_str()) == INVALID_FILE_ATTRIBUTES) Sleep(10);
+    while (GetFileAttributesW((moduleDir + fromCodePage(CP_UTF8, name)).c_str()) == INVALID_FILE_ATTRIBUTES) Sleep(10);
 }
 
 DWORD WINAPI nonDaemonThread(void* parameter) {
@@ -619,6 +619,30 @@ const char* JNICALL GetStringUTFChars(JNIEnv* env, jstring reference, jboolean* 
 
 void JNICALL ReleaseStringUTFChars(JNIEnv*, jstring, const char* chars) { free(const_cast<char*>(chars)); }
 
+jstring JNICALL NewString(JNIEnv* env, const jchar* chars, jsize length) {
+    if (length < 0 || (length > 0 && !chars)) {
+        throwSimple(env, "java/lang/NullPointerException", "NewString");
+        return nullptr;
+    }
+    Object* text = make(Kind::String);
+    text->chars.assign(reinterpret_cast<const wchar_t*>(chars), length);
+    return reinterpret_cast<jstring>(text);
+}
+
+jsize JNICALL GetStringLength(JNIEnv*, jstring reference) {
+    Object* text = deref(reference, "GetStringLength");
+    return text && text->kind == Kind::String ? (jsize)text->chars.size() : 0;
+}
+
+void JNICALL GetStringRegion(JNIEnv* env, jstring reference, jsize start, jsize length, jchar* buffer) {
+    Object* text = deref(reference, "GetStringRegion");
+    if (!text || start < 0 || length < 0 || (size_t)start + length > text->chars.size()) {
+        throwSimple(env, "java/lang/StringIndexOutOfBoundsException", std::to_string(start));
+        return;
+    }
+    for (jsize i = 0; i < length; ++i) buffer[i] = (jchar)text->chars[start + i];
+}
+
 void JNICALL DeleteLocalRef(JNIEnv*, jobject reference) { deref(reference, "DeleteLocalRef"); }
 
 // Objects live as long as the process: a global reference is the object itself.
@@ -773,6 +797,7 @@ void fillTables() {
     LX_SET(FindClass) LX_SET(GetMethodID) LX_SET(GetStaticMethodID) LX_SET(GetObjectClass)
     LX_SET(NewObject) LX_SET(NewObjectV) LX_SET(NewObjectA) LX_SET(NewObjectArray) LX_SET(SetObjectArrayElement)
     LX_SET(NewCharArray) LX_SET(SetCharArrayRegion) LX_SET(GetStringUTFChars) LX_SET(ReleaseStringUTFChars)
+    LX_SET(NewString) LX_SET(GetStringLength) LX_SET(GetStringRegion)
     LX_SET(DeleteLocalRef) LX_SET(NewGlobalRef) LX_SET(CallStaticVoidMethod) LX_SET(CallStaticVoidMethodV) LX_SET(CallStaticVoidMethodA)
     LX_SET(CallStaticIntMethod) LX_SET(CallStaticIntMethodV) LX_SET(CallStaticIntMethodA)
     LX_SET(CallObjectMethod) LX_SET(CallObjectMethodV) LX_SET(CallObjectMethodA)
@@ -915,9 +940,14 @@ JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* args) {
     block += "stack_reserved " + std::to_string(stackReservation()) + "\n";
     block += "exe_stack_reserve " + std::to_string(exeStackReserve()) + "\n";
     block += environmentLine("LX_JVM_PATH") + environmentLine("LX_JVM_HOME") + environmentLine("Path");
-    char directory[MAX_PATH];
-    DWORD n = GetCurrentDirectoryA(MAX_PATH, directory);
-    block += "cwd " + escape(std::string(directory, n < MAX_PATH ? n : 0)) + "\n";
+    static wchar_t directory[32768];
+    DWORD n = GetCurrentDirectoryW(32768, directory);
+    std::wstring cwd(directory, n < 32768 ? n : 0);
+    int length = WideCharToMultiByte(CP_ACP, 0, cwd.data(), (int)cwd.size(), nullptr, 0, nullptr, nullptr);
+    std::string narrowCwd(length > 0 ? length : 0, '\0');
+    if (length > 0) WideCharToMultiByte(CP_ACP, 0, cwd.data(), (int)cwd.size(), &narrowCwd[0], length, nullptr, nullptr);
+    block += "cwd " + escape(narrowCwd) + "\n";
+    block += "acp " + std::to_string(GetACP()) + "\n";
     std::string libraries = loadedSystemLibraries();
     block += "system_libraries " + (libraries.empty() ? std::string("none") : libraries) + "\n";
     writeLog(block);
@@ -958,10 +988,11 @@ JNIEXPORT jint JNICALL JNI_GetCreatedJavaVMs(JavaVM** vms, jsize capacity, jsize
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void*) {
     if (reason == DLL_PROCESS_ATTACH) {
-        char path[MAX_PATH];
-        DWORD n = GetModuleFileNameA(instance, path, MAX_PATH);
-        std::string full(path, n);
-        moduleDir = full.substr(0, full.find_last_of('\\') + 1);
+        // Wide and at any length: the tests put runtimes in folders of any script and length.
+        static wchar_t path[32768];
+        DWORD n = GetModuleFileNameW(instance, path, 32768);
+        std::wstring full(path, n < 32768 ? n : 0);
+        moduleDir = full.substr(0, full.find_last_of(L'\\') + 1);
         InitializeCriticalSection(&lock);
         envSlot = TlsAlloc();
         fillTables();
@@ -969,8 +1000,8 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void*) {
         defaultArgs = DefaultArgs{settingInt("stack_size"), settingInt("default_args_result")};
 #endif
         std::string libraries = loadedSystemLibraries();
-        writeLog("loaded " + escape(full) + "\nsystem_libraries_at_load " + (libraries.empty() ? "none" : libraries) +
-                 "\n");
+        writeLog("loaded " + escape(toUtf8(full)) + "\nsystem_libraries_at_load " +
+                 (libraries.empty() ? "none" : libraries) + "\n");
     }
     return TRUE;
 }

@@ -75,6 +75,24 @@ inline std::string value(const std::vector<std::string>& lines, const std::strin
     return found.empty() ? fallback : found.front();
 }
 
+// What a start of the launcher ended with: its exit code, the texts of its message boxes (each one
+// dismissed) and what the stand-in at libraryFolder logged.
+struct Outcome {
+    int exitCode = 0;
+    std::vector<std::string> messages;
+    std::vector<std::string> log;
+};
+
+inline Outcome runLauncher(const std::string& exe, const std::string& arguments, const uia::Environment& environment,
+                           const std::string& cwd, const std::string& libraryFolder) {
+    Outcome outcome;
+    uia::Process process = uia::startLauncher(exe, arguments, environment, cwd);
+    outcome.messages = uia::dismissAllMessageBoxes(process);
+    outcome.exitCode = process.exitCode();
+    outcome.log = readLog(libraryFolder);
+    return outcome;
+}
+
 inline bool contains(const std::vector<std::string>& lines, const std::string& line) {
     for (const std::string& l : lines)
         if (l == line) return true;

@@ -23,6 +23,22 @@ std::string withBackslash(std::string path) {
     return path;
 }
 
+// The process's narrow text as the wide calls take it: every file call below is wide, so that paths
+// of any length (and, in a UTF-8 process, of any script) work.
+std::wstring wide(const std::string& text) {
+    int count = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring result(count > 0 ? count : 0, L'\0');
+    if (count > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &result[0], count);
+    return result;
+}
+
+std::string narrow(const wchar_t* text) {
+    int count = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string result(count > 1 ? count - 1 : 0, '\0');
+    if (count > 1) WideCharToMultiByte(CP_ACP, 0, text, -1, &result[0], count, nullptr, nullptr);
+    return result;
+}
+
 std::string parentOf(const std::string& path) {
     size_t slash = lastBackslash(path);
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -105,6 +121,8 @@ std::string environmentVariable(const char* name) {
 std::string ansi(const char* utf8) {
     int count = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, nullptr, 0);
     if (count <= 0) return {};
+    // A process in UTF-8 has every character (and the conversion takes no lossy flag for it).
+    if (GetACP() == CP_UTF8) return utf8;
     std::wstring wide(count, L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &wide[0], count);
     BOOL lossy = FALSE;
@@ -114,6 +132,13 @@ std::string ansi(const char* utf8) {
     WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, &text[0], length, nullptr, nullptr);
     text.resize(length - 1);
     return text;
+}
+
+UINT systemCodePage() {
+    DWORD codePage = 0;
+    GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                   reinterpret_cast<LPWSTR>(&codePage), sizeof codePage / sizeof(WCHAR));
+    return codePage ? codePage : GetACP();
 }
 
 // Wine takes the ANSI code page from LANG; the test configuration sets ja_JP for 932.
@@ -151,53 +176,57 @@ std::string currentTestName() {
 
 std::string readFile(const std::string& path) {
     std::string content;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return content;
+    HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return content;
     char buffer[4096];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, count);
-    std::fclose(file);
+    DWORD count = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &count, nullptr) && count > 0) content.append(buffer, count);
+    CloseHandle(file);
     return content;
 }
 
 bool writeFile(const std::string& path, const std::string& content) {
     makeDirectories(parentOf(path));
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    return std::fclose(file) == 0 && ok;
+    HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+              written == content.size();
+    return CloseHandle(file) && ok;
 }
 
-bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool fileExists(const std::string& path) { return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool makeDirectories(const std::string& path) {
     if (path.empty()) return true;
     // Each level in turn; levels that exist (or are a drive or prefix) fail harmlessly.
     for (const char* p = CharNextA(path.c_str()); *p; p = CharNextA(p))
-        if (*p == '\\') CreateDirectoryA(std::string(path.c_str(), p).c_str(), nullptr);
-    CreateDirectoryA(path.c_str(), nullptr);
-    DWORD attributes = GetFileAttributesA(path.c_str());
+        if (*p == '\\') CreateDirectoryW(wide(std::string(path.c_str(), p)).c_str(), nullptr);
+    CreateDirectoryW(wide(path).c_str(), nullptr);
+    DWORD attributes = GetFileAttributesW(wide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 void removeTree(const std::string& path) {
-    WIN32_FIND_DATAA entry;
-    HANDLE find = FindFirstFileA((path + "\\*").c_str(), &entry);
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW(wide(path + "\\*").c_str(), &entry);
     if (find != INVALID_HANDLE_VALUE) {
         do {
-            std::string name = entry.cFileName;
-            if (name == "." || name == "..") continue;
-            std::string child = path + "\\" + name;
+            std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            std::wstring child = wide(path) + L"\\" + name;
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                removeTree(child);
+                removeTree(narrow(child.c_str()));
             } else {
-                SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(child.c_str());
+                SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(child.c_str());
             }
-        } while (FindNextFileA(find, &entry));
+        } while (FindNextFileW(find, &entry));
         FindClose(find);
     }
-    RemoveDirectoryA(path.c_str());
+    RemoveDirectoryW(wide(path).c_str());
 }
 
 Fixture::Fixture(const std::string& name) {
@@ -222,7 +251,7 @@ void Fixture::makeDir(const std::string& relative) const { ASSERT_TRUE(makeDirec
 
 void Fixture::copyIn(const std::string& from, const std::string& relative) const {
     makeDirectories(parentOf(path(relative)));
-    ASSERT_TRUE(CopyFileA(from.c_str(), path(relative).c_str(), FALSE))
+    ASSERT_TRUE(CopyFileW(wide(from).c_str(), wide(path(relative)).c_str(), FALSE))
         << from << " -> " << path(relative) << " error " << GetLastError();
 }
 
@@ -282,13 +311,12 @@ void Process::kill() {
 }
 
 static Process createProcess(const std::string& exe, const std::string& commandLine, const Environment& extra,
-                             const std::string& cwd, STARTUPINFOA& startup, BOOL inheritHandles) {
+                             const std::string& cwd, STARTUPINFOW& startup, BOOL inheritHandles) {
     PROCESS_INFORMATION info = {};
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back('\0');
+    std::wstring line = wide(commandLine);
     std::vector<char> environment = environmentBlock(extra);
-    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, inheritHandles, 0, environment.data(),
-                        cwd.empty() ? nullptr : cwd.c_str(), &startup, &info)) {
+    if (!CreateProcessW(wide(exe).c_str(), &line[0], nullptr, nullptr, inheritHandles, 0, environment.data(),
+                        cwd.empty() ? nullptr : wide(cwd).c_str(), &startup, &info)) {
         ADD_FAILURE() << "cannot start " << exe << ": error " << GetLastError();
         return Process();
     }
@@ -298,7 +326,7 @@ static Process createProcess(const std::string& exe, const std::string& commandL
 
 Process startProcess(const std::string& exe, const std::string& commandLine, const Environment& extra,
                      const std::string& cwd) {
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     return createProcess(exe, commandLine, extra, cwd, startup, FALSE);
 }
@@ -306,7 +334,7 @@ Process startProcess(const std::string& exe, const std::string& commandLine, con
 static HANDLE inheritableFile(const std::string& name, DWORD standardHandle) {
     if (name.empty()) return GetStdHandle(standardHandle);
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+    HANDLE file = CreateFileW(wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) ADD_FAILURE() << "cannot create " << name << ": error " << GetLastError();
     return file;
@@ -315,7 +343,7 @@ static HANDLE inheritableFile(const std::string& name, DWORD standardHandle) {
 Process startProcessWithOutput(const std::string& exe, const std::string& commandLine,
                                const std::string& outputFile, const std::string& errorFile,
                                const Environment& extra, const std::string& cwd) {
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
@@ -383,16 +411,17 @@ bool waitForWindowGone(HWND window, DWORD timeoutMs) {
     return waitUntil([window] { return !IsWindow(window); }, timeoutMs);
 }
 
+// Read wide: the text of another process's window in any script.
 std::string windowText(HWND window) {
     DWORD_PTR length = 0;
     // A process starved by a busy machine may look hung for seconds: wait for its answer.
-    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kSafetyNetMs, &length)) return {};
-    std::string text(length + 1, '\0');
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kSafetyNetMs, &length)) return {};
+    std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
-    SendMessageTimeoutA(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(&text[0]), SMTO_NORMAL, kSafetyNetMs,
+    SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(&text[0]), SMTO_NORMAL, kSafetyNetMs,
                         &copied);
     text.resize(copied);
-    return text;
+    return narrow(text.c_str());
 }
 
 std::string className(HWND window) {

@@ -50,6 +50,8 @@ std::string runtimeBinDir(const LauncherArchitecture& architecture = launcherArc
 std::string sourceDir();          // the source tree, with '\'
 std::string currentTestName();    // Suite.Test of the running GoogleTest test, '/' replaced
 
+// The system's legacy ANSI code page: the process's own (GetACP) unless it runs in UTF-8.
+UINT systemCodePage();
 // UTF-8 text in the process's ANSI code page; empty when the code page lacks one of its characters.
 std::string ansi(const char* utf8);
 #if defined(__cpp_char8_t)
@@ -172,13 +174,14 @@ std::vector<std::string> dismissAllMessageBoxes(Process& process, DWORD timeoutM
 
 }  // namespace uia
 
-// In a test body: fails when the process does not run in the code page its configuration asked
-// for, and skips the test unless that is a double-byte code page.
+// In a test body: fails when the system does not have the code page its configuration asked for,
+// and skips the test unless that is a double-byte code page.
 #define LX_REQUIRE_DOUBLE_BYTE_CODE_PAGE()                                                             \
     do {                                                                                              \
         if (::uia::requestedCodePage()) {                                                             \
-            ASSERT_EQ(GetACP(), ::uia::requestedCodePage());                                          \
+            ASSERT_EQ(::uia::systemCodePage(), ::uia::requestedCodePage());                           \
         }                                                                                             \
         CPINFO lxInfo;                                                                                \
-        if (!GetCPInfo(CP_ACP, &lxInfo) || lxInfo.MaxCharSize != 2) GTEST_SKIP() << "single-byte code page"; \
+        if (!GetCPInfo(::uia::systemCodePage(), &lxInfo) || lxInfo.MaxCharSize != 2)                  \
+            GTEST_SKIP() << "single-byte code page";                                                  \
     } while (0)

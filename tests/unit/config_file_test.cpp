@@ -54,16 +54,21 @@ TEST_F(ConfigFileTest, SectionReadGivesWhatTheProfileFunctionGives) {
                   "Twice=first\n"
                   "TWICE=second\n"
                   "Tab=\tvalue\t\n"
+                  "Semi;colon=kept\n"
+                  "   ; Indented=comment\n"
+                  "[Not closed=value\n"
+                  "Mixed = \"quoted' \n"
                   "[application]\n"
                   "Other Case=merged or not\n");
     const wchar_t* keys[] = {L"Spaced Key", L"spaced key", L"Quoted", L"Single", L"Unbalanced", L"Lone", L"Inner",
-                             L"Equals", L"Empty", L"Bare", L"Commented", L"Twice", L"Tab",
-                             L"Other Case", L"Missing"};
+                             L"Equals", L"Empty", L"Bare", L"Commented", L"Twice", L"Tab", L"Semi;colon",
+                             L"Indented", L"[Not closed", L"Mixed", L"Other Case", L"Missing"};
     ConfigFile config(ini);
     for (const wchar_t* key : keys) {
+        std::string name(key, key + lstrlenW(key));  // ASCII
         char expected[256] = {};
-        GetPrivateProfileStringA("Application", narrowName(key).c_str(), "", expected, sizeof expected, ini.c_str());
-        EXPECT_EQ(config.getValue(L"Application", key), expected) << narrowName(key);
+        GetPrivateProfileStringA("Application", name.c_str(), "", expected, sizeof expected, ini.c_str());
+        EXPECT_EQ(config.getValue(L"Application", key), expected) << name;
     }
 }
 
@@ -73,6 +78,22 @@ Settings settingsOf(const std::string& ini) {
     Settings settings;
     EXPECT_TRUE(readSettings(config, "C:\\Apps\\app.exe", settings));
     return settings;
+}
+
+// Quotes group the words of "Cmd" and "Virtual Machine Parameters" as on the command line: those two
+// keep them; a value in quotes of its own loses them, as the profile functions read it.
+TEST_F(ConfigFileTest, WordListsKeepTheirQuotes) {
+    fixture.write("app.ini",
+                  "[Java Runtime Environment]\nMain Class=\"com.example.Main\"\n"
+                  "Virtual Machine Parameters=\"-Dx=a b\"\n"
+                  "[Application]\nCmd=\"a b\" \"c d\"\nOutput File='out.txt'\n");
+    Settings settings = settingsOf(ini);
+    EXPECT_EQ(settings.mainClass, "com/example/Main");
+    EXPECT_EQ(settings.vmParameters, "\"-Dx=a b\"");
+    EXPECT_EQ(settings.commandArguments, "\"a b\" \"c d\"");
+    EXPECT_EQ(settings.outputFile, "out.txt");
+    fixture.write("app.ini", "[Java Runtime Environment]\nMain Class=M\n[Application+]\nCmd=\"a b\"\n");
+    EXPECT_EQ(settingsOf(ini).commandArguments, " \"a b\"");
 }
 
 TEST_F(ConfigFileTest, ScalarsFromThePlusSectionGetNoSpace) {
@@ -102,6 +123,65 @@ TEST_F(ConfigFileTest, AReaderReadsEachSectionOnceAndSeesItsOwnWrites) {
     config.setValue(L"Application", L"Cmd", "written");
     EXPECT_EQ(config.getValue(L"Application", L"Cmd"), "written");
 }
+
+// The file's text in an encoding: UTF-16 LE and UTF-8 with their marks, UTF-8, the process's code page.
+std::string encoded(const std::wstring& text, const char* encoding) {
+    std::string e = encoding;
+    if (e == "utf16") {
+        std::string bytes = "\xFF\xFE";
+        for (wchar_t c : text) bytes += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+        return bytes;
+    }
+    UINT codePage = e == "legacy" ? CP_ACP : CP_UTF8;
+    int size = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(size, '\0');
+    WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), &bytes[0], size, nullptr, nullptr);
+    return (e == "utf8bom" ? "\xEF\xBB\xBF" : "") + bytes;
+}
+
+struct WriteCase {
+    const char* name;
+    const char* encoding;
+    std::wstring before;
+    std::wstring after;
+};
+
+class SetValue : public ConfigFileTest, public ::testing::WithParamInterface<WriteCase> {};
+
+// The one write ("JRE Path") keeps every other line and the file's encoding, and reads back.
+TEST_P(SetValue, KeepsTheRestOfTheFileAndItsEncoding) {
+    const WriteCase& c = GetParam();
+    fixture.write("app.ini", encoded(c.before, c.encoding));
+    ConfigFile config(ini);
+    config.setValue(L"Java Runtime Environment", L"JRE Path", "C:\\new\\");
+    EXPECT_EQ(uia::readFile(ini), encoded(c.after, c.encoding));
+    EXPECT_EQ(config.getValue(L"Java Runtime Environment", L"JRE Path"), "C:\\new\\");
+    EXPECT_EQ(ConfigFile(ini).getValue(L"Java Runtime Environment", L"JRE Path"), "C:\\new\\");
+}
+
+// Characters of the process's code page, beyond ASCII.
+const std::wstring kLocal = GetACP() == 932 ? L"\u8868\u30bd" : L"Caf\u00e9";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetValue,
+    ::testing::Values(
+        WriteCase{"replacedInPlace", "utf16",
+                  L"[A]\r\n; \u041f\u0440\u0438\u0432\u0435\u0442 \U0001F600\r\nx=1\r\n[java runtime environment]\r\n"
+                  L"  jre path = old\r\nMain Class=M\r\n",
+                  L"[A]\r\n; \u041f\u0440\u0438\u0432\u0435\u0442 \U0001F600\r\nx=1\r\n[java runtime environment]\r\n"
+                  L"  JRE Path=C:\\new\\\r\nMain Class=M\r\n"},
+        WriteCase{"addedToItsSection", "utf8bom", L"[Java Runtime Environment]\r\nMain Class=M\r\n\r\n[B]\r\ny=2\r\n",
+                  L"[Java Runtime Environment]\r\nMain Class=M\r\nJRE Path=C:\\new\\\r\n\r\n[B]\r\ny=2\r\n"},
+        WriteCase{"sectionAddedWithTheFilesLineBreak", "utf8", L"[B]\ny=\u00e9\u4e2d",
+                  L"[B]\ny=\u00e9\u4e2d\n[Java Runtime Environment]\nJRE Path=C:\\new\\\n"},
+        WriteCase{"keyWithoutValue", "legacy", L"; " + kLocal + L"\r\n[Java Runtime Environment]\r\nJRE Path\r\n",
+                  L"; " + kLocal + L"\r\n[Java Runtime Environment]\r\nJRE Path=C:\\new\\\r\n"},
+        WriteCase{"firstSectionOfTheName", "legacy",
+                  L"[Java Runtime Environment]\r\nx=" + kLocal + L"\r\n[Java Runtime Environment]\r\nJRE Path=later\r\n",
+                  L"[Java Runtime Environment]\r\nx=" + kLocal +
+                      L"\r\nJRE Path=C:\\new\\\r\n[Java Runtime Environment]\r\nJRE Path=later\r\n"},
+        WriteCase{"newFile", "utf8", L"", L"[Java Runtime Environment]\r\nJRE Path=C:\\new\\\r\n"}),
+    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigFileTest, ListsSectionNamesAndWritesValues) {
     fixture.write("app.ini", "[One]\na=1\n[Two]\n[x=y]\nb=2\n");

@@ -4,20 +4,15 @@
 
 namespace {
 
-TEST(ModulePath, IsTheRunningExecutable) {
-    std::string path;
-    DWORD error = 0;
-    ASSERT_TRUE(readModulePath(MAX_PATH, path, error));
-    EXPECT_NE(path.find("unit_tests.exe"), std::string::npos);
-}
-
-TEST(ModulePath, CutPathIsAFailureWithTheSystemsCode) {
-    // A buffer too small for the path: GetModuleFileNameA fills it and reports the cut.
-    std::string path;
-    DWORD error = 0;
-    EXPECT_FALSE(readModulePath(10, path, error));
-    EXPECT_EQ(error, static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
-    EXPECT_EQ(path, "");
+TEST(ModulePath, IsTheRunningExecutableWhateverTheFirstBufferSize) {
+    for (DWORD size : {DWORD(MAX_PATH), DWORD(10), DWORD(1)}) {
+        WideText path;
+        DWORD error = 0;
+        ASSERT_TRUE(readModulePath(path, error, size)) << size;
+        std::wstring text(path.c_str(), path.length);
+        EXPECT_EQ(text.size(), static_cast<size_t>(lstrlenW(path.c_str())));
+        EXPECT_NE(text.find(L"unit_tests.exe"), std::wstring::npos) << size;
+    }
 }
 
 }  // namespace

@@ -85,11 +85,22 @@ TEST(PerUserConfigPath, CreatesTheTwoFolderLevelsOnlyWhenAsked) {
     EXPECT_FALSE(uia::fileExists(path));
 }
 
-TEST(PerUserConfigPath, IsEmptyForAnAppDataThatDoesNotFitAPath) {
-    AppData scope("C:\\" + std::string(257, 'a'));
-    EXPECT_EQ(perUserConfigPath("C:\\Tool.exe", "", "", true), "");
+TEST(PerUserConfigPath, TakesAnAppDataOfAnyLength) {
+    std::string appData = "C:\\" + std::string(300, 'a');
+    AppData scope(appData);
+    EXPECT_EQ(perUserConfigPath("C:\\Tool.exe", "P", "C", false), appData + "\\P\\C\\Tool.ini");
+}
+
+// Without a per-user folder there is no per-user copy: not one at the root of the current drive, nor
+// one under the current folder.
+TEST(PerUserConfigPath, IsEmptyWithoutAFullAppDataFolder) {
+    for (const char* value : {"", "relative\\appdata", "C:relative", "\\rooted"}) {
+        AppData scope(value);
+        if (*value == '\0') SetEnvironmentVariableA("APPDATA", "");
+        EXPECT_EQ(perUserConfigPath("C:\\Tool.exe", "P", "C", false), "") << value;
+    }
     AppData unset("");
-    EXPECT_EQ(perUserConfigPath("C:\\Tool.exe", "", "", false), "\\\\\\Tool.ini");
+    EXPECT_EQ(perUserConfigPath("C:\\Tool.exe", "P", "C", false), "");
 }
 
 // The configuration beside a program and the per-user copy of the launcher.

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-// The words of GetCommandLineA without the executable's name.
-std::vector<std::string> readCommandLine();
+// The words of the process's command line without the executable's name; false when the process's
+// code page cannot represent the command line (only outside UTF-8 mode).
+bool readCommandLine(std::vector<std::string>& words);
 // Appends the words of text: space-separated, quotes open only at a word start, no escapes.
 void splitCommandLine(const std::string& text, std::vector<std::string>& words);

@@ -6,7 +6,8 @@
 
 #include "app/util/text.h"
 
-// Read wide: the ANSI call counts the value in UTF-16 units and cuts a double-byte text short.
+// Read wide: the narrow call counts the value in UTF-16 units and cuts a text of several bytes per
+// character short, and in a legacy code page it gives look-alikes for what the code page lacks.
 bool readEnvironmentVariable(const std::string& name, std::string& value) {
     WideText wideName = widenText(name);
     SetLastError(ERROR_SUCCESS);
@@ -19,10 +20,7 @@ bool readEnvironmentVariable(const std::string& name, std::string& value) {
     for (;;) {
         std::unique_ptr<wchar_t[]> buffer(new wchar_t[size]);
         DWORD length = GetEnvironmentVariableW(wideName.c_str(), buffer.get(), size);
-        if (length < size) {
-            value = narrowText(buffer.get(), length);
-            return true;
-        }
+        if (length < size) return narrowExactly(buffer.get(), length, value);
         size = length;  // the value grew meanwhile
     }
 }

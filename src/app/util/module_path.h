@@ -2,8 +2,8 @@
 #pragma once
 #include <windows.h>
 
-#include <string>
+#include "app/util/text.h"
 
-// Full path of the running executable, read into a buffer of bufferSize characters; false with the
-// system's error code when the call fails or the path does not fit.
-bool readModulePath(DWORD bufferSize, std::string& path, DWORD& error);
+// Full path of the running executable at any length, read wide into a buffer that starts at
+// bufferSize characters and grows while the path does not fit; false with the system's error code.
+bool readModulePath(WideText& path, DWORD& error, DWORD bufferSize = MAX_PATH);

@@ -3,9 +3,54 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "app/util/owned_resource.h"
 #include "app/util/text.h"
+
+namespace {
+
+// The length from which a path needs its long form: CreateDirectory leaves room for a file name of
+// 8.3 characters in the 260 of MAX_PATH.
+const size_t kLongPathLength = MAX_PATH - 12;
+
+}  // namespace
+
+WideText filePath(const std::string& path) {
+    WideText wide = widenText(path);
+    if (wide.length < kLongPathLength || startsWith(path, "\\\\?\\")) return wide;
+    // The long form is taken as written, so it is made full and free of "." and ".." first.
+    DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return wide;
+    std::unique_ptr<wchar_t[]> full(new wchar_t[size]);
+    DWORD length = GetFullPathNameW(wide.c_str(), size, full.get(), nullptr);
+    if (length == 0 || length >= size) return wide;
+    if (full[0] == L'\\' && full[1] == L'\\') return wideJoin(L"\\\\?\\UNC", 7, full.get() + 1, length - 1);
+    if (full[1] == L':') return wideJoin(L"\\\\?\\", 4, full.get(), length);
+    return wide;
+}
+
+bool readWholeFile(const std::string& path, std::string& bytes) {
+    UniqueFile file(CreateFileW(filePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    bytes.clear();
+    char chunk[16384];
+    DWORD read = 0;
+    while (ReadFile(file.get(), chunk, sizeof chunk, &read, nullptr)) {
+        if (read == 0) return true;
+        bytes.append(chunk, read);
+    }
+    return false;
+}
+
+bool writeWholeFile(const std::string& path, const std::string& bytes) {
+    UniqueFile file(CreateFileW(filePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    return file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+}
 
 bool entryExists(const std::string& path) {
     const char* name = path.c_str() + lastBackslash(path) + 1;  // npos + 1 is the whole path
@@ -14,9 +59,10 @@ bool entryExists(const std::string& path) {
     // A plain name is looked up at once; the folder search would list the folder to find it.
     bool pattern = false;
     for (const char* p = name; *p; p = nextCharacter(p)) pattern = pattern || findCharacter("*?<>\"", *p);
-    if (!pattern) return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-    WIN32_FIND_DATAA data;
-    UniqueFind find(FindFirstFileA(path.c_str(), &data));
+    WideText wide = filePath(path);
+    if (!pattern) return GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES;
+    WIN32_FIND_DATAW data;
+    UniqueFind find(FindFirstFileW(wide.c_str(), &data));
     return find.valid();
 }
 

@@ -1,10 +1,22 @@
-// Path helpers: every cut and search of a path goes through these (double-byte aware).
+// Path helpers: every cut and search of a path goes through these (UTF-8 and double-byte aware), and
+// every file call takes its path from filePath.
 #pragma once
 #include <string>
 #include <vector>
 
-// The folder search (FindFirstFileA) would find an entry (file or folder) at path; a name without
-// wildcards is looked up directly.
+#include "app/util/text.h"
+
+// path as the wide file calls take it, at any length: a long full path in its "\\?\" form, which
+// Windows without the long-path setting needs beyond 259 characters.
+WideText filePath(const std::string& path);
+
+// The whole content of the file at path; false when it cannot be opened or read.
+bool readWholeFile(const std::string& path, std::string& bytes);
+// Writes bytes as the file's whole content, the file made when missing; false on failure.
+bool writeWholeFile(const std::string& path, const std::string& bytes);
+
+// The folder search would find an entry (file or folder) at path; a name without wildcards is
+// looked up directly.
 bool entryExists(const std::string& path);
 
 // Offset of the last backslash that is a character of its own, not the trail byte of a double-byte

@@ -23,7 +23,7 @@ void pictureEntries(HMODULE library) { resolve(library, "OleLoadPicture", entrie
 
 void shellEntries(HMODULE library) {
     resolve(library, "SHBrowseForFolderA", entries.browseForFolder);
-    resolve(library, "SHGetPathFromIDListA", entries.pathFromIdList);
+    resolve(library, "SHGetPathFromIDListEx", entries.pathFromIdList);
     resolve(library, "ShellExecuteA", entries.shellExecute);
 }
 

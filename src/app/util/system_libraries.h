@@ -35,7 +35,7 @@ struct SystemEntries {
     decltype(&CreateStreamOnHGlobal) createStreamOnHGlobal;
     decltype(&OleLoadPicture) oleLoadPicture;
     decltype(&SHBrowseForFolderA) browseForFolder;
-    decltype(&SHGetPathFromIDListA) pathFromIdList;
+    decltype(&SHGetPathFromIDListEx) pathFromIdList;
     decltype(&ShellExecuteA) shellExecute;
 };
 

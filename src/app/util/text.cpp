@@ -2,9 +2,21 @@
 
 #include <cstring>
 
+namespace {
+
+// A byte that starts a character of several bytes; in UTF-8 no byte is a double-byte lead byte.
+bool startsMultiByteCharacter(BYTE c) { return c >= 0x80 && (GetACP() == CP_UTF8 || IsDBCSLeadByte(c)); }
+
+}  // namespace
+
 const char* nextCharacter(const char* p) {
-    if (!*p) return p;
-    return p + (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1] ? 2 : 1);
+    BYTE lead = static_cast<BYTE>(*p);
+    if (lead < 0x80) return lead ? p + 1 : p;
+    if (GetACP() != CP_UTF8) return p + (IsDBCSLeadByte(lead) && p[1] ? 2 : 1);
+    // The lead byte and up to three continuation bytes; a stray byte is a character of its own.
+    const char* next = p + 1;
+    while (next - p < 4 && (static_cast<BYTE>(*next) & 0xC0) == 0x80) ++next;
+    return next;
 }
 
 std::string joinText(std::initializer_list<std::string_view> pieces) {
@@ -36,7 +48,7 @@ const char* findCharacter(const char* text, char c) {
 }
 
 bool hasCharacterType(const char* p, WORD flag) {
-    if (IsDBCSLeadByte(static_cast<BYTE>(*p))) return false;
+    if (startsMultiByteCharacter(static_cast<BYTE>(*p))) return false;
     WORD type = 0;
     return GetStringTypeExA(GetThreadLocale(), CT_CTYPE1, p, 1, &type) && (type & flag);
 }
@@ -130,13 +142,13 @@ int findArgument(const std::vector<std::string>& list, const char* text) {
     return -1;
 }
 
-WideText widenText(const std::string& text) {
+WideText widenText(const std::string& text, UINT codePage) {
     const int size = static_cast<int>(text.size());
-    int length = size > 0 ? MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0) : 0;
+    int length = size > 0 ? MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0) : 0;
     if (length < 0) length = 0;
     WideText wide;
     wide.chars.reset(new wchar_t[length + 1]);
-    if (length > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.chars.get(), length);
+    if (length > 0) MultiByteToWideChar(codePage, 0, text.data(), size, wide.chars.get(), length);
     wide.chars[length] = L'\0';
     wide.length = length;
     return wide;
@@ -149,4 +161,24 @@ std::string narrowText(const wchar_t* text, size_t length, UINT codePage) {
     std::string narrow(size > 0 ? size : 0, '\0');
     if (size > 0) WideCharToMultiByte(codePage, 0, text, units, &narrow[0], size, nullptr, nullptr);
     return narrow;
+}
+
+// The round trip is the test: a look-alike, the default character or a replaced broken surrogate
+// all come back as other characters.
+bool narrowExactly(const wchar_t* text, size_t length, std::string& narrow, UINT codePage) {
+    narrow = narrowText(text, length, codePage);
+    WideText back = widenText(narrow, codePage);
+    return back.length == length && (length == 0 || std::memcmp(back.c_str(), text, length * sizeof(wchar_t)) == 0);
+}
+
+WideText wideCopy(const wchar_t* text, size_t length) { return wideJoin(text, length, L"", 0); }
+
+WideText wideJoin(const wchar_t* first, size_t firstLength, const wchar_t* second, size_t secondLength) {
+    WideText joined;
+    joined.length = firstLength + secondLength;
+    joined.chars.reset(new wchar_t[joined.length + 1]);
+    std::memcpy(joined.chars.get(), first, firstLength * sizeof(wchar_t));
+    std::memcpy(joined.chars.get() + firstLength, second, secondLength * sizeof(wchar_t));
+    joined.chars[joined.length] = L'\0';
+    return joined;
 }

@@ -1,4 +1,6 @@
-// Character, list and comparison helpers for texts in the process's ANSI code page.
+// Character, list and comparison helpers for texts in the process's code page: UTF-8 where Windows
+// honours the manifest's setting (10 1903 and later), else the system's legacy ANSI code page, which
+// may be a double-byte one.
 #pragma once
 #include <windows.h>
 
@@ -9,8 +11,9 @@
 #include <string_view>
 #include <vector>
 
-// The character after the one at p, a double-byte character stepped over whole; p itself at the
-// terminating zero. Kernel only: walking a text must not bring up the window system.
+// The character after the one at p, a UTF-8 sequence or a double-byte character stepped over
+// whole; p itself at the terminating zero. Kernel only: walking a text must not bring up the window
+// system.
 const char* nextCharacter(const char* p);
 inline char* nextCharacter(char* p) { return const_cast<char*>(nextCharacter(static_cast<const char*>(p))); }
 
@@ -26,7 +29,7 @@ std::string signedDecimalText(long value);
 const char* findCharacter(const char* text, char c);
 
 // The character at p has the CT_CTYPE1 type flag (C1_SPACE, C1_DIGIT, ...) in the thread locale;
-// a double-byte character has none of them.
+// a character of several bytes has none of them.
 bool hasCharacterType(const char* p, WORD flag);
 
 // word (ASCII) occurs in text at a character boundary, its letters compared without regard to case.
@@ -70,6 +73,16 @@ struct WideText {
     const wchar_t* c_str() const { return chars.get(); }
 };
 
-// Conversions between the ANSI code page (or the given one) and UTF-16, any length.
-WideText widenText(const std::string& text);
+// Conversions between the process's code page (or the one given) and UTF-16, any length. narrowText maps what the code
+// page lacks to look-alikes (Windows' best fit) and is for what is only shown; narrowExactly is false
+// when the text does not convert back to the same characters, so that a name the code page cannot
+// hold never becomes the name of another file or folder.
+WideText widenText(const std::string& text, UINT codePage = CP_ACP);
 std::string narrowText(const wchar_t* text, size_t length, UINT codePage = CP_ACP);
+bool narrowExactly(const wchar_t* text, size_t length, std::string& narrow, UINT codePage = CP_ACP);
+inline bool narrowExactly(const WideText& text, std::string& narrow, UINT codePage = CP_ACP) {
+    return narrowExactly(text.c_str(), text.length, narrow, codePage);
+}
+// A copy of the first length characters of text; first followed by second.
+WideText wideCopy(const wchar_t* text, size_t length);
+WideText wideJoin(const wchar_t* first, size_t firstLength, const wchar_t* second, size_t secondLength);

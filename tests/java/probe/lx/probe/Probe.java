@@ -4,7 +4,8 @@ import java.lang.management.ManagementFactory;
 
 /**
  * Reports to System.out what a host hands to main; -Dprobe=MODE picks extra behaviour:
- * extra, throw, exit:N, linger, stack, memory.
+ * extra, throw, exit:N, linger, stack, memory. -Dprobe.codepoints=true also prints each argument's
+ * Unicode code points in hex, so that a character beyond U+FFFF shows as one.
  */
 public final class Probe {
     private Probe() {}
@@ -16,6 +17,14 @@ public final class Probe {
         System.out.println("java.version=" + System.getProperty("java.version"));
         System.out.println("os.arch=" + System.getProperty("os.arch"));
         String mode = System.getProperty("probe", "");
+        if (Boolean.getBoolean("probe.codepoints")) {
+            for (int i = 0; i < args.length; ++i) {
+                StringBuilder points = new StringBuilder();
+                args[i].codePoints().forEach(
+                        c -> points.append(points.length() == 0 ? "" : " ").append(Integer.toHexString(c)));
+                System.out.println("codepoints" + i + "=" + points);
+            }
+        }
         if (mode.equals("extra")) {
             Object line = Class.forName("lx.probe.extra.Extra").getMethod("line").invoke(null);
             System.out.println("extra=" + line);
