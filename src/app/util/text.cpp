@@ -166,6 +166,15 @@ std::string narrowText(const wchar_t* text, size_t length, UINT codePage) {
 // The round trip is the test: a look-alike, the default character or a replaced broken surrogate
 // all come back as other characters.
 bool narrowExactly(const wchar_t* text, size_t length, std::string& narrow, UINT codePage) {
+    // ASCII stands for itself in every ANSI code page and in UTF-8: a name of it (a class path of
+    // thousands of jars) needs no conversion there and back.
+    size_t ascii = 0;
+    while (ascii < length && text[ascii] < 0x80) ++ascii;
+    if (ascii == length) {
+        narrow.assign(length, '\0');
+        for (size_t i = 0; i < length; ++i) narrow[i] = static_cast<char>(text[i]);
+        return true;
+    }
     narrow = narrowText(text, length, codePage);
     WideText back = widenText(narrow, codePage);
     return back.length == length && (length == 0 || std::memcmp(back.c_str(), text, length * sizeof(wchar_t)) == 0);
