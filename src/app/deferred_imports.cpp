@@ -173,8 +173,8 @@ asm(".bss\n.balign 8\nlx_deferred_slots:\n"
     ".text\n");
 
 // Calls the compiler makes without the import attribute (across a link-time optimisation) go to the
-// entry's name: a jump through its slot.
-#define LX_THUNK_ASM(name, decoration) LX_CODE LX_THUNK(name, decoration)
+// entry's name: a jump through its slot, each in a section of its own, kept only when called.
+#define LX_THUNK_ASM(name, decoration) ".section .text$lxthunk_" #name ",\"x\"\n" LX_THUNK(name, decoration)
 asm(LX_USER32_ENTRIES(LX_THUNK_ASM) LX_GDI32_ENTRIES(LX_THUNK_ASM) LX_ADVAPI32_ENTRIES(LX_THUNK_ASM) ".text\n");
 
 namespace {
