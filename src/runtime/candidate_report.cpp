@@ -11,16 +11,17 @@ std::string registrySource(HKEY hive, const std::string& key, const char* value,
                      value ? ", value " : "", value ? value : ""});
 }
 
-std::string candidateLine(const char* verdict, const std::string& source, const std::string& home,
-                          const JreCandidate& candidate, const std::string& library, const char* kind,
-                          const std::string& why) {
+std::string candidateLine(const std::string& source, const std::string& home, const JreCandidate& candidate,
+                          const std::string& library, const char* kind, std::string_view why) {
     if (!kind) kind = entryExists(home + "bin\\javac.exe") ? "JDK" : "JRE";
     bool named = !library.empty();
+    bool refused = !why.empty();
     return joinText({"runtime candidate (", source, "): ", home, candidate.versioned ? ", version " : ", no version",
                      candidate.versioned ? formatJavaVersion(candidate.version) : std::string(), ", ", kind,
                      named ? (candidate.serverVm ? ", server VM " : ", client VM ") : "", library,
                      named ? (isForeignJvmLibrary(library) ? " (" : " (not ") : "", named ? kOtherArchitectureName : "",
-                     named ? ")" : "", ": ", verdict, why.empty() ? "" : " (", why, why.empty() ? "" : ")"});
+                     named ? ")" : "", ": ", refused ? "refused (" : candidate.favored ? "offered, favoured" : "offered",
+                     why, refused ? ")" : ""});
 }
 
 std::string boundsText(const JvmSelectionPolicy& policy) {

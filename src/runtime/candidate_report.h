@@ -5,17 +5,18 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "runtime/runtime_resolution.h"
 
 // "HKLM\<key> (32-bit (x86) view)", with ", value <name>" when a value named the home.
 std::string registrySource(HKEY hive, const std::string& key, const char* value, bool otherArchitecture);
 
-// "runtime candidate (<source>): <home>, version .., JDK, client VM, x86 library: <verdict> (<why>)".
-// kind is "JDK" or "JRE" when the source tells; null: the home is looked at. library may be empty.
-std::string candidateLine(const char* verdict, const std::string& source, const std::string& home,
-                          const JreCandidate& candidate, const std::string& library, const char* kind,
-                          const std::string& why = std::string());
+// "runtime candidate (<source>): <home>, version .., JDK, client VM, x86 library: offered" (", favoured"
+// for a favoured candidate), or with a reason why it is no candidate "...: refused (<why>)". kind is
+// "JDK" or "JRE" when the source tells; null: the home is looked at. library may be empty.
+std::string candidateLine(const std::string& source, const std::string& home, const JreCandidate& candidate,
+                          const std::string& library, const char* kind, std::string_view why);
 
 // The bounds as a policy states them, for a refusal: "Minimum Version 17, no Maximum Version".
 std::string boundsText(const JvmSelectionPolicy& policy);

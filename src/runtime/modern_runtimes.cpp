@@ -144,9 +144,10 @@ Refusal considerFolder(ModernSearch& search, const std::string& folder, const Or
     return Refusal::None;
 }
 
-// What a report says of a refusal.
+// What a report says of a refusal; empty for a candidate.
 const char* refusalReason(Refusal refusal, const JreCandidate& candidate) {
     switch (refusal) {
+    case Refusal::None: return "";
     case Refusal::RelativeHome: return "not a full path";
     case Refusal::NoHome: return "no such folder";
     case Refusal::OutsideVersionBounds:
@@ -164,19 +165,13 @@ void offer(ModernSearch& search, const std::string& folder, const Origin& origin
     std::string library;
     Refusal refusal = considerFolder(search, folder, origin, candidate, library);
     if (refusal == Refusal::AlreadyFound) return;
-    if (refusal != Refusal::None) {
-        if (refusal != Refusal::OtherArchitecture) library.clear();
-        reportLazily([&] {
-            return candidateLine("refused", sourceOf(search, origin, value), candidate.home, candidate, library,
-                                 nullptr, refusalReason(refusal, candidate));
-        });
-        return;
-    }
+    // A refusal names the library only when it is the other architecture's.
+    if (refusal != Refusal::None && refusal != Refusal::OtherArchitecture) library.clear();
     reportLazily([&] {
-        return candidateLine(candidate.favored ? "offered, favoured" : "offered", sourceOf(search, origin, value),
-                             candidate.home, candidate, library, nullptr);
+        return candidateLine(sourceOf(search, origin, value), candidate.home, candidate, library, nullptr,
+                             refusalReason(refusal, candidate));
     });
-    search.list.push_back(std::move(candidate));
+    if (refusal == Refusal::None) search.list.push_back(std::move(candidate));
 }
 
 // Lists the values of key that are home values into homes (in the order of kHomeValues); false

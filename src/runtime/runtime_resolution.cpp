@@ -57,6 +57,16 @@ Refusal considerFamilyEntry(const JvmSelectionPolicy& policy, const RegistryFami
     return library.empty() ? Refusal::NoJvmLibrary : Refusal::None;
 }
 
+// What the report says of a family entry's refusal; empty for a candidate.
+std::string familyRefusalReason(Refusal refusal, const JvmSelectionPolicy& policy) {
+    switch (refusal) {
+    case Refusal::None: return std::string();
+    case Refusal::OutsideVersionBounds: return "its version is outside " + boundsText(policy);
+    case Refusal::RelativeHome: return "not a full path: a folder of the current directory";
+    default: return "no JVM library for the JVM Type";
+    }
+}
+
 void searchFamily(const JvmSelectionPolicy& policy, const RegistryFamily& family, REGSAM access, bool favored,
                   std::vector<JreCandidate>& list) {
     UniqueKey familyKey;
@@ -77,32 +87,16 @@ void searchFamily(const JvmSelectionPolicy& policy, const RegistryFamily& family
         JreCandidate candidate;
         std::string library;
         Refusal refusal = considerFamilyEntry(policy, family, familyKey.get(), name, access, type, candidate, library);
-        auto source = [&] { return registrySource(HKEY_LOCAL_MACHINE, std::string(family.key) + name, "JavaHome", otherView); };
-        if (refusal != Refusal::None) {
-            reportLazily([&] {
-                switch (refusal) {
-                case Refusal::OutsideVersionBounds: {
-                    std::string home;
-                    readJavaHome(familyKey.get(), name, access, home);
-                    return candidateLine("refused", source(), home, candidate, "", kind,
-                                         "its version is outside " + boundsText(policy));
-                }
-                case Refusal::NoHome:
-                    return joinText({"runtime candidate (", source(), "): refused (no JavaHome value)"});
-                case Refusal::RelativeHome:
-                    return candidateLine("refused", source(), candidate.home, candidate, "", kind,
-                                         "not a full path: a folder of the current directory");
-                default:
-                    return candidateLine("refused", source(), candidate.home, candidate, "", kind,
-                                         "no JVM library for the JVM Type");
-                }
-            });
-            continue;
-        }
-        candidate.favored = favored;
-        reportLazily([&] { return candidateLine(favored ? "offered, favoured" : "offered", source(), candidate.home,
-                                                candidate, library, kind); });
-        list.push_back(std::move(candidate));
+        if (refusal == Refusal::None) candidate.favored = favored;
+        reportLazily([&] {
+            std::string source = registrySource(HKEY_LOCAL_MACHINE, std::string(family.key) + name, "JavaHome", otherView);
+            if (refusal == Refusal::NoHome) return joinText({"runtime candidate (", source, "): refused (no JavaHome value)"});
+            // The bounds are checked before the home is read: the report names it all the same.
+            std::string home = candidate.home;
+            if (refusal == Refusal::OutsideVersionBounds) readJavaHome(familyKey.get(), name, access, home);
+            return candidateLine(source, home, candidate, library, kind, familyRefusalReason(refusal, policy));
+        });
+        if (refusal == Refusal::None) list.push_back(std::move(candidate));
     }
 }
 
