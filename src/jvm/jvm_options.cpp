@@ -14,9 +14,6 @@
 
 namespace {
 
-// What sun.java.launcher names.
-const char kLauncherName[] = "lxlauncher";
-
 std::string expanded(const std::string& text) { return text.empty() ? text : expandEnvironment(text); }
 
 void appendEach(std::vector<std::string>& options, const char* prefix, const std::vector<std::string>& entries,
@@ -126,11 +123,11 @@ bool assembleJvmOptions(const Settings& settings, const MainTarget& target, cons
         for (std::string& word : words)
             if (!word.empty()) run.main.arguments.push_back(std::move(word));
     }
-    // As the JDK's launcher sets them, unless the VM parameters do.
+    // As the JDK's launcher sets them (sun.java.launcher naming this launcher), unless the VM parameters do.
     if (!setsSystemProperty(run.options, "sun.java.command"))
         run.options.push_back(javaCommandOption(target.command, run.main.arguments));
     if (!setsSystemProperty(run.options, "sun.java.launcher"))
-        run.options.push_back(std::string("-Dsun.java.launcher=") + kLauncherName);
+        run.options.push_back("-Dsun.java.launcher=lxlauncher");
     if (reportEnabled()) reportOptions(run);
     return true;
 }

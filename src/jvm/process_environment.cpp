@@ -14,9 +14,8 @@ namespace {
 // Characters an environment variable's value may hold, its terminating zero included.
 const size_t kEnvironmentValueLimit = 32767;
 
-std::string withTrailingSemicolon(const std::string& text) {
-    return !text.empty() && text.back() == ';' ? text : text + ";";
-}
+// ";" after text unless it ends in one.
+const char* separatorAfter(const std::string& text) { return !text.empty() && text.back() == ';' ? "" : ";"; }
 
 // C:\Java\jre\bin\client\jvm.dll -> C:\Java\jre\ (the home two levels above the library's folder).
 std::string runtimeHome(const std::string& jvmLibraryPath) {
@@ -29,13 +28,13 @@ std::string runtimeHome(const std::string& jvmLibraryPath) {
 
 std::string javaLibraryPathText(const std::string& libraryPath, const std::string& launcherFolder,
                                 const std::string& jvmLibraryPath) {
-    return withTrailingSemicolon(libraryPath) + launcherFolder + ";." + ";%Path%" + ";" +
-           runtimeHome(jvmLibraryPath) + "lib";
+    return joinText({libraryPath, separatorAfter(libraryPath), launcherFolder, ";.;%Path%;", runtimeHome(jvmLibraryPath),
+                     "lib"});
 }
 
 std::string processPathText(const std::string& systemPath, const std::string& jvmLibraryPath) {
-    std::string path = systemPath.empty() ? std::string() : withTrailingSemicolon(systemPath);
-    return path + "%Path%;" + stripPathComponents(jvmLibraryPath, 2);
+    return joinText({systemPath, systemPath.empty() ? "" : separatorAfter(systemPath), "%Path%;",
+                     stripPathComponents(jvmLibraryPath, 2)});
 }
 
 bool setupProcessEnvironment(const std::string& jvmLibraryPath, const std::string& systemPath,
