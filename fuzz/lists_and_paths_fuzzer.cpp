@@ -21,8 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     folderOf(text);
     lastBackslash(text);
     stripPathComponents(text, 3);
-    splitPathForCreation(text);
-    isUncPath(text);
+    // Each folder to create ends further on inside the path: the walk over them ends.
+    for (size_t end = nextFolderEnd(text, std::string::npos), previous = 0; end != std::string::npos;
+         previous = end, end = nextFolderEnd(text, end))
+        if (end <= previous || end >= text.size()) __builtin_trap();
+    isUncPath(text.c_str());
     channelName(text);
     expandEnvironment(text);
     javaLibraryPathText(separator, text, text);

@@ -38,9 +38,7 @@ bool redirectStandardOutput(JNIEnv* env, const std::string& fileName) { return r
 
 bool redirectStandardError(JNIEnv* env, const std::string& fileName) { return redirectStream(env, fileName, "setErr"); }
 
-bool isUncPath(const std::string& path) {
-    return path.size() >= 3 && path[0] == '\\' && path[1] == '\\' && path[2] != '?';
-}
+bool isUncPath(const char* path) { return path[0] == '\\' && path[1] == '\\' && path[2] && path[2] != '?'; }
 
 bool pathExists(const std::string& path) {
     if (path.empty()) return false;
@@ -48,47 +46,36 @@ bool pathExists(const std::string& path) {
     return entryExists(path);
 }
 
-std::vector<std::string> splitPathForCreation(const std::string& path) {
-    std::string root;
-    std::string rest = path;
-    if (path.compare(0, longPathPrefixLength, longPathPrefix) == 0) {
-        root = longPathPrefix;
-        rest = path.substr(longPathPrefixLength);
-    }
-    const char* separator = findCharacter(rest.c_str() + (isUncPath(rest) ? 2 : 0), '\\');
-    if (!separator) {
-        root += rest;
-        rest.clear();
+size_t nextFolderEnd(const std::string& path, size_t previous) {
+    const char* text = path.c_str();
+    const char* from;
+    if (previous != std::string::npos) {
+        from = text + previous;
     } else {
-        size_t at = static_cast<size_t>(separator - rest.c_str());
-        root += rest.substr(0, at);
-        rest.erase(0, at + 1);
+        // The root ends at the first backslash after the long path prefix and a UNC path's server.
+        size_t skip = path.compare(0, longPathPrefixLength, longPathPrefix) == 0 ? longPathPrefixLength : 0;
+        from = findCharacter(text + skip + (isUncPath(text + skip) ? 2 : 0), '\\');
+        if (!from) return std::string::npos;
     }
-    std::vector<std::string> parts = splitList(rest, "\\");
-    // A path that starts at the drive's root keeps its empty root, so "\a" is made there and not
-    // relative to the current folder.
-    if (!root.empty() || !parts.empty()) parts.insert(parts.begin(), root);
-    return parts;
+    const char* end = findCharacter(from + 1, '\\');
+    return end && end[1] ? static_cast<size_t>(end - text) : std::string::npos;
 }
 
 DWORD createMissingFolders(const std::string& path) {
     if (pathExists(path)) return 0;
-    std::vector<std::string> parts = splitPathForCreation(path);
-    if (parts.empty()) return 0;
-    bool unc = isUncPath(path);
-    std::string current = parts[0];
-    bool currentCreatedHere = false;
-    for (size_t i = 1; i + 1 < parts.size(); ++i) {
-        std::string candidate = current + "\\" + parts[i];
-        bool created = CreateDirectoryW(filePath(candidate).c_str(), nullptr) != FALSE;
+    bool unc = isUncPath(path.c_str());
+    size_t previous = std::string::npos;
+    bool previousCreatedHere = false;
+    for (size_t end = nextFolderEnd(path, previous); end != std::string::npos; end = nextFolderEnd(path, end)) {
+        bool created = CreateDirectoryW(filePath(path.substr(0, end)).c_str(), nullptr) != FALSE;
         DWORD error = created ? ERROR_SUCCESS : GetLastError();
         // A server or share cannot be created, so any error on a UNC path is passed over.
         if (!created && error != ERROR_ALREADY_EXISTS && !unc) {
-            if (currentCreatedHere) RemoveDirectoryW(filePath(current).c_str());
+            if (previousCreatedHere) RemoveDirectoryW(filePath(path.substr(0, previous)).c_str());
             return error;
         }
-        current = candidate;
-        currentCreatedHere = created;
+        previous = end;
+        previousCreatedHere = created;
     }
     return 0;
 }

@@ -4,7 +4,6 @@
 #include <jni.h>
 
 #include <string>
-#include <vector>
 
 // Point System.out (System.err) of the VM at a new file; false leaves the stream as it was.
 bool redirectStandardOutput(JNIEnv* env, const std::string& fileName);
@@ -16,6 +15,9 @@ DWORD createMissingFolders(const std::string& path);
 // True when an absolute path names an existing file or folder; relative paths are never looked up.
 bool pathExists(const std::string& path);
 // "\\server\..." (but not "\\?\...").
-bool isUncPath(const std::string& path);
-// The root (kept whole, "\\?\" prefix included) followed by the remaining components.
-std::vector<std::string> splitPathForCreation(const std::string& path);
+bool isUncPath(const char* path);
+// The folders createMissingFolders makes, one after the other: where the next one after the one
+// ending at previous ends (the first one for npos); npos when no other follows. They end at each
+// backslash after the root ("C:", "\\?\C:", "\\server", the empty root of "\Logs", a relative path's
+// first component), but not at one that ends the path: the last component is the file.
+size_t nextFolderEnd(const std::string& path, size_t previous);

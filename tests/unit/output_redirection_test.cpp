@@ -5,30 +5,38 @@
 
 namespace {
 
-struct SplitCase {
+// The folders createMissingFolders makes for a path, in order.
+std::vector<std::string> foldersToCreate(const std::string& path) {
+    std::vector<std::string> folders;
+    for (size_t end = nextFolderEnd(path, std::string::npos); end != std::string::npos; end = nextFolderEnd(path, end))
+        folders.push_back(path.substr(0, end));
+    return folders;
+}
+
+struct FoldersCase {
     const char* path;
-    std::vector<std::string> parts;
+    std::vector<std::string> folders;
 };
 
-class SplitPathForCreation : public ::testing::TestWithParam<SplitCase> {};
+class FoldersToCreate : public ::testing::TestWithParam<FoldersCase> {};
 
-TEST_P(SplitPathForCreation, GivesRootThenComponents) {
-    EXPECT_EQ(splitPathForCreation(GetParam().path), GetParam().parts);
+TEST_P(FoldersToCreate, FollowTheRootUpToTheFile) {
+    EXPECT_EQ(foldersToCreate(GetParam().path), GetParam().folders);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SplitPathForCreation,
-    ::testing::Values(SplitCase{"C:\\Logs\\App\\out.txt", {"C:", "Logs", "App", "out.txt"}},
-                      SplitCase{"\\\\?\\C:\\Very\\Long\\out.txt", {"\\\\?\\C:", "Very", "Long", "out.txt"}},
-                      SplitCase{"\\\\server\\share\\dir\\out.txt", {"\\\\server", "share", "dir", "out.txt"}},
-                      SplitCase{"logs\\out.txt", {"logs", "out.txt"}}, SplitCase{"out.txt", {"out.txt"}},
-                      SplitCase{"C:\\a\\\\b\\", {"C:", "a", "", "b"}},
-                      SplitCase{"\\Logs\\out.txt", {"", "Logs", "out.txt"}}, SplitCase{"", {}}));
+    Cases, FoldersToCreate,
+    ::testing::Values(FoldersCase{"C:\\Logs\\App\\out.txt", {"C:\\Logs", "C:\\Logs\\App"}},
+                      FoldersCase{"\\\\?\\C:\\Very\\Long\\out.txt", {"\\\\?\\C:\\Very", "\\\\?\\C:\\Very\\Long"}},
+                      FoldersCase{"\\\\server\\share\\dir\\out.txt", {"\\\\server\\share", "\\\\server\\share\\dir"}},
+                      FoldersCase{"logs\\out.txt", {}}, FoldersCase{"logs\\sub\\out.txt", {"logs\\sub"}},
+                      FoldersCase{"out.txt", {}}, FoldersCase{"C:\\a\\\\b\\", {"C:\\a", "C:\\a\\"}},
+                      FoldersCase{"\\Logs\\out.txt", {"\\Logs"}}, FoldersCase{"", {}}));
 
-TEST(SplitPathForCreation, StepsOverDoubleByteCharacters) {
+TEST(FoldersToCreate, StepOverDoubleByteCharacters) {
     LX_REQUIRE_DOUBLE_BYTE_CODE_PAGE();
-    EXPECT_EQ(splitPathForCreation(uia::ansi(u8"表\\ソ\\out.txt")),
-              (std::vector<std::string>{uia::ansi(u8"表"), uia::ansi(u8"ソ"), "out.txt"}));
+    // The trail byte of ソ is a backslash's.
+    EXPECT_EQ(foldersToCreate(uia::ansi(u8"表\\ソ\\out.txt")), std::vector<std::string>{uia::ansi(u8"表\\ソ")});
 }
 
 TEST(IsUncPath, NeedsTwoBackslashesAndNoQuestionMark) {
