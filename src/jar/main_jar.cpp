@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstdarg>
-#include <memory>
 
 #include "app/util/environment.h"
 #include "app/util/owned_resource.h"
@@ -41,11 +40,8 @@ bool readJarAt(void* context, uint64_t offset, void* buffer, size_t count) {
 
 // The UTF-8 text of a manifest in the ANSI code page.
 std::string ansiFromUtf8(const std::string& text) {
-    int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (length <= 0) return std::string();
-    std::unique_ptr<wchar_t[]> wide(new wchar_t[length]);
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.get(), length);
-    return narrowText(wide.get(), static_cast<size_t>(length));
+    WideText wide = widenText(text, CP_UTF8);
+    return narrowText(wide.c_str(), wide.length);
 }
 
 void convertList(std::vector<std::string>& list) {

@@ -36,13 +36,6 @@ bool readHeader(const char* line, size_t length, ManifestHeader& header) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string trimmed(const std::string& text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && isBlank(text[begin])) ++begin;
-    while (end > begin && isBlank(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
-
 // A "module/package" entry as Add-Exports and Add-Opens hold them: one slash with a name on each
 // side, and nothing that would change the meaning of the VM option it becomes.
 bool isModulePackage(const std::string& entry) {
@@ -70,7 +63,8 @@ std::vector<std::string> modulePackages(const std::string* value) {
 
 std::string trimmedValue(const std::vector<ManifestHeader>& headers, const char* name) {
     const std::string* value = manifestValue(headers, name);
-    return value ? trimmed(*value) : std::string();
+    // No value holds a line break: blanks are spaces and tabs.
+    return value ? trimBlanks(*value) : std::string();
 }
 
 }  // namespace
