@@ -32,25 +32,23 @@ bool readVersion(const std::string& value, JavaVersion& version) {
 
 ReleaseInfo parseReleaseFile(const std::string& text) {
     ReleaseInfo info;
-    size_t start = 0;
-    while (start < text.size()) {
+    for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        size_t equals = line.find('=');
-        if (equals == std::string::npos) continue;
-        std::string name = trimBlanks(line.substr(0, equals));
+        size_t equals = text.find('=', start);
         std::string value;
-        if (!readValue(line.substr(equals + 1), value)) continue;
-        if (name == "JAVA_VERSION") {
-            JavaVersion version;
-            info.versioned = readVersion(value, version);
-            info.version = version;
-        } else if ((name == "IMPLEMENTOR" && equalsAsciiAnyCase(value, "Eclipse OpenJ9")) ||
-                   (name == "JVM_VARIANT" && equalsAsciiAnyCase(value, "OpenJ9"))) {
-            info.openJ9 = true;
+        if (equals < end && readValue(text.substr(equals + 1, end - equals - 1), value)) {
+            std::string name = trimBlanks(text.substr(start, equals - start));
+            if (name == "JAVA_VERSION") {
+                JavaVersion version;
+                info.versioned = readVersion(value, version);
+                info.version = version;
+            } else if ((name == "IMPLEMENTOR" && equalsAsciiAnyCase(value, "Eclipse OpenJ9")) ||
+                       (name == "JVM_VARIANT" && equalsAsciiAnyCase(value, "OpenJ9"))) {
+                info.openJ9 = true;
+            }
         }
+        start = end + 1;
     }
     return info;
 }

@@ -68,7 +68,10 @@ const Row* findRow(const Row (&table)[count], const std::string& text) {
 template <typename Row, size_t count>
 std::string rowNames(const Row (&table)[count], size_t first = 0) {
     std::string names;
-    for (size_t i = first; i < count; ++i) names += (names.empty() ? "" : ", ") + std::string(table[i].name);
+    for (size_t i = first; i < count; ++i) {
+        if (!names.empty()) names += ", ";
+        names += table[i].name;
+    }
     return names;
 }
 
