@@ -2,10 +2,14 @@
 
 #include <cstring>
 
+std::size_t argumentAreaBytes(const std::vector<std::string>& arguments) {
+    std::size_t bytes = 1;
+    for (const std::string& argument : arguments) bytes += argument.size() + 1;
+    return bytes;
+}
+
 bool writeArgumentArea(const std::vector<std::string>& arguments, char* area) {
-    std::size_t total = 0;
-    for (const std::string& argument : arguments) total += argument.size() + 1;
-    if (total + 1 > kArgumentAreaSize) return false;
+    if (argumentAreaBytes(arguments) > kArgumentAreaSize) return false;
     std::memset(area, 0, kArgumentAreaSize);
     char* position = area;
     for (const std::string& argument : arguments) {

@@ -35,6 +35,18 @@ PipeIo finish(HANDLE pipe, OVERLAPPED& overlapped, BOOL started, DWORD& bytes, H
     return woken == WAIT_OBJECT_0 ? PipeIo::Failed : PipeIo::Interrupted;
 }
 
+// Reads or writes one message on pipe and waits for the end; bytes: how many went across.
+PipeIo transfer(HANDLE pipe, void* buffer, DWORD size, bool write, DWORD& bytes, HANDLE interrupt, DWORD timeoutMs) {
+    UniqueHandle event(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    if (!event) return PipeIo::Failed;
+    OVERLAPPED overlapped = {};
+    overlapped.hEvent = event.get();
+    bytes = 0;
+    BOOL started = write ? WriteFile(pipe, buffer, size, nullptr, &overlapped)
+                         : ReadFile(pipe, buffer, size, nullptr, &overlapped);
+    return finish(pipe, overlapped, started, bytes, interrupt, timeoutMs);
+}
+
 }  // namespace
 
 std::string pipeName(const std::string& channel, DWORD sessionId, PSID user) {
@@ -74,23 +86,12 @@ UniqueFile openPipe(const std::string& name, DWORD& error) {
 }
 
 PipeIo readMessage(HANDLE pipe, void* buffer, DWORD size, DWORD& received, HANDLE interrupt, DWORD timeoutMs) {
-    UniqueHandle event(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-    if (!event) return PipeIo::Failed;
-    OVERLAPPED overlapped = {};
-    overlapped.hEvent = event.get();
-    received = 0;
-    BOOL started = ReadFile(pipe, buffer, size, nullptr, &overlapped);
-    return finish(pipe, overlapped, started, received, interrupt, timeoutMs);
+    return transfer(pipe, buffer, size, false, received, interrupt, timeoutMs);
 }
 
 PipeIo writeMessage(HANDLE pipe, const void* data, DWORD size, HANDLE interrupt, DWORD timeoutMs) {
-    UniqueHandle event(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-    if (!event) return PipeIo::Failed;
-    OVERLAPPED overlapped = {};
-    overlapped.hEvent = event.get();
     DWORD written = 0;
-    BOOL started = WriteFile(pipe, data, size, nullptr, &overlapped);
-    PipeIo io = finish(pipe, overlapped, started, written, interrupt, timeoutMs);
+    PipeIo io = transfer(pipe, const_cast<void*>(data), size, true, written, interrupt, timeoutMs);
     return io == PipeIo::Done && written != size ? PipeIo::Failed : io;
 }
 

@@ -45,9 +45,7 @@ Forwarding forwardRequest(const std::vector<std::string>& arguments, const Singl
     char area[kArgumentAreaSize];
     // Arguments are never cut: a letter outside English takes two to four bytes in UTF-8.
     if (!writeArgumentArea(arguments, area)) {
-        std::size_t bytes = 1;
-        for (const std::string& argument : arguments) bytes += argument.size() + 1;
-        showErrorFormatted(loadString(IDS_ARGUMENTS_TOO_LONG).c_str(), static_cast<int>(bytes),
+        showErrorFormatted(loadString(IDS_ARGUMENTS_TOO_LONG).c_str(), static_cast<int>(argumentAreaBytes(arguments)),
                            static_cast<int>(kArgumentAreaSize));
         return Forwarding::Failed;
     }
