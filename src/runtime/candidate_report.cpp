@@ -5,10 +5,10 @@
 #include "app/util/text.h"
 #include "runtime/jvm_library.h"
 
-std::string registrySource(HKEY hive, const std::string& key, const char* value, bool otherArchitecture) {
+std::string registrySource(HKEY hive, const std::string& key, const wchar_t* value, bool otherArchitecture) {
     return joinText({hive == HKEY_CURRENT_USER ? "HKCU\\" : "HKLM\\", key, " (",
                      otherArchitecture ? kOtherArchitectureName : kArchitectureName, " view)",
-                     value ? ", value " : "", value ? value : ""});
+                     value ? ", value " : "", value ? narrowText(value, lstrlenW(value)) : std::string()});
 }
 
 std::string candidateLine(const std::string& source, const std::string& home, const JreCandidate& candidate,

@@ -45,7 +45,7 @@ struct Hive {
 const Hive kHives[] = {{HKEY_LOCAL_MACHINE, false}, {HKEY_CURRENT_USER, true}};
 
 // String values that name a runtime's home, in the order they are offered.
-const char* const kHomeValues[] = {"JavaHome", "Path", "InstallationPath"};
+const wchar_t* const kHomeValues[] = {L"JavaHome", L"Path", L"InstallationPath"};
 const size_t kHomeValueCount = sizeof kHomeValues / sizeof *kHomeValues;
 
 // Deep enough for <kind>\<version>\<vm>\MSI below a root; a loop of linked keys ends here too.
@@ -104,7 +104,7 @@ bool admitted(const JvmSelectionPolicy& policy, const std::string& home, Runtime
     return jdk;
 }
 
-std::string sourceOf(const ModernSearch& search, const Origin& origin, const char* value) {
+std::string sourceOf(const ModernSearch& search, const Origin& origin, const wchar_t* value) {
     if (origin.hive) return registrySource(origin.hive, origin.key, value, search.otherArchitecture);
     return origin.variable;
 }
@@ -160,7 +160,7 @@ const char* refusalReason(Refusal refusal, const JreCandidate& candidate) {
 }
 
 // Every folder a source names passes here; value names the registry value that named it.
-void offer(ModernSearch& search, const std::string& folder, const Origin& origin, const char* value = nullptr) {
+void offer(ModernSearch& search, const std::string& folder, const Origin& origin, const wchar_t* value = nullptr) {
     JreCandidate candidate;
     std::string library;
     Refusal refusal = considerFolder(search, folder, origin, candidate, library);
@@ -187,7 +187,7 @@ bool listHomeValues(HKEY key, DWORD values, std::string (&homes)[kHomeValueCount
             ERROR_SUCCESS)
             return false;
         for (size_t i = 0; i < kHomeValueCount; ++i)
-            if (lstrcmpiW(name, widenText(kHomeValues[i]).c_str()) == 0)
+            if (lstrcmpiW(name, kHomeValues[i]) == 0)
                 registryValueText(type, data, size, true, homes[i]);
     }
     return true;

@@ -25,19 +25,18 @@ bool registryValueText(DWORD type, const wchar_t* data, DWORD size, bool strings
 
 // Read wide: in a legacy code page the narrow call gives look-alikes for what the code page lacks, and
 // a runtime home under another name is another folder. Such a value is passed over.
-bool readRegistryText(HKEY key, const char* name, bool stringsOnly, std::string& text) {
-    WideText wideName = widenText(name);
+bool readRegistryText(HKEY key, const wchar_t* name, bool stringsOnly, std::string& text) {
     // One call for a value that fits, as a home does; a longer one is read again at its size.
     wchar_t buffer[MAX_PATH + 1];
     std::unique_ptr<wchar_t[]> large;
     wchar_t* data = buffer;
     DWORD type = 0;
     DWORD size = sizeof buffer;
-    LONG result = RegQueryValueExW(key, wideName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+    LONG result = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
     if (result == ERROR_MORE_DATA) {
         large.reset(new wchar_t[size / sizeof(wchar_t) + 1]());
         data = large.get();
-        result = RegQueryValueExW(key, wideName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+        result = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
     }
     return result == ERROR_SUCCESS && registryValueText(type, data, size, stringsOnly, text);
 }

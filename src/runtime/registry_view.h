@@ -16,7 +16,7 @@ constexpr unsigned kMaxKeysPerRoot = 256;
 // The data of value name under key as text, up to its first NUL; a REG_EXPAND_SZ value has its
 // %NAME% references expanded. False when missing or empty, or when the process's code page cannot
 // hold it; stringsOnly turns down values that are neither REG_SZ nor REG_EXPAND_SZ.
-bool readRegistryText(HKEY key, const char* name, bool stringsOnly, std::string& text);
+bool readRegistryText(HKEY key, const wchar_t* name, bool stringsOnly, std::string& text);
 
 // The same for value data already read wide: size bytes of type.
 bool registryValueText(DWORD type, const wchar_t* data, DWORD size, bool stringsOnly, std::string& text);

@@ -30,7 +30,7 @@ const RegistryFamily kRegistryFamilies[] = {
 bool readJavaHome(HKEY familyKey, const char* name, REGSAM access, std::string& home) {
     UniqueKey key;
     return RegOpenKeyExA(familyKey, name, 0, access, key.put()) == ERROR_SUCCESS &&
-           readRegistryText(key.get(), "JavaHome", false, home);
+           readRegistryText(key.get(), L"JavaHome", false, home);
 }
 
 // Whether the family's subkey name is a candidate: its version is the name's, its home the folder
@@ -89,7 +89,7 @@ void searchFamily(const JvmSelectionPolicy& policy, const RegistryFamily& family
         Refusal refusal = considerFamilyEntry(policy, family, familyKey.get(), name, access, type, candidate, library);
         if (refusal == Refusal::None) candidate.favored = favored;
         reportLazily([&] {
-            std::string source = registrySource(HKEY_LOCAL_MACHINE, std::string(family.key) + name, "JavaHome", otherView);
+            std::string source = registrySource(HKEY_LOCAL_MACHINE, std::string(family.key) + name, L"JavaHome", otherView);
             if (refusal == Refusal::NoHome) return joinText({"runtime candidate (", source, "): refused (no JavaHome value)"});
             // The bounds are checked before the home is read: the report names it all the same.
             std::string home = candidate.home;
