@@ -13,14 +13,14 @@ public:
     SplashPicture(const SplashPicture&) = delete;
     SplashPicture& operator=(const SplashPicture&) = delete;
 
-    virtual ~SplashPicture();
-    virtual bool loadFile(const std::string& fileName);
-    virtual bool loadMemory(const void* bytes, DWORD count);
-    virtual bool isLoaded() const;
-    virtual int width() const;
-    virtual int height() const;
+    ~SplashPicture();
+    bool loadFile(const std::string& fileName);
+    bool loadMemory(const void* bytes, DWORD count);
+    bool isLoaded() const;
+    int width() const;
+    int height() const;
     // Renders the whole picture into width x height at x, y of dc.
-    virtual bool draw(HDC dc, int x, int y, int width, int height);
+    bool draw(HDC dc, int x, int y, int width, int height);
 
 private:
     void release();
