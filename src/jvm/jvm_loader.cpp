@@ -26,9 +26,6 @@ static_assert(sizeof(jint) == 4 && sizeof(jlong) == 8, "JNI integer sizes");
 
 namespace {
 
-// The host whose VM's hooks arrive, while it exists.
-JvmHost* processHost = nullptr;
-
 // An export of the JVM library; a missing one is reported with the same message for both.
 template <typename Function>
 Function resolveEntry(HMODULE library, const char* name) {
@@ -86,11 +83,8 @@ DWORD WINAPI jvmThreadMain(void* parameter) {
 
 }  // namespace
 
-JvmHost::JvmHost() { processHost = this; }
-
 JvmHost::~JvmHost() {
     if (javaVm) javaVm->DestroyJavaVM();
-    processHost = nullptr;
 }
 
 bool loadJvmLibrary(const std::string& path, JvmHost& host) {
@@ -150,11 +144,9 @@ DWORD waitForJvm(JvmThread& jvm) {
 void JNICALL vmExitHook(jint code) {
     if (vmCreationInProgress()) vmEndsProcessDuringCreation(&code);
     if (reportEnabled()) reportLine("exit code: " + signedDecimalText(code) + " (the VM ends the process)");
-    if (processHost && processHost->exitListener) processHost->exitListener->onExit(code);
 }
 
 void JNICALL vmAbortHook() {
     if (vmCreationInProgress()) vmEndsProcessDuringCreation(nullptr);
     reportLine("the VM aborts: it ends the process");
-    if (processHost && processHost->exitListener) processHost->exitListener->onAbort();
 }

@@ -9,16 +9,6 @@
 #include "app/util/owned_resource.h"
 #include "jvm/main_invocation.h"
 
-// Receiver of the VM's "exit" and "abort" hooks; nothing installs one, so both hooks do nothing.
-class ExitListener {
-public:
-    virtual void onExit(jint code) = 0;
-    virtual void onAbort() = 0;
-
-protected:
-    ~ExitListener() = default;
-};
-
 using CreateJavaVmFunction = jint(JNICALL*)(JavaVM**, void**, void*);
 using GetDefaultJavaVmInitArgsFunction = jint(JNICALL*)(void*);
 
@@ -29,11 +19,9 @@ struct JvmHost {
     GetDefaultJavaVmInitArgsFunction getDefaultJavaVmInitArgsEntry = nullptr;
     JavaVM* javaVm = nullptr;     // written by the JVM thread before main is called
     jclass mainClass = nullptr;   // global reference to the class whose main runs; written likewise
-    ExitListener* exitListener = nullptr;
     std::string libraryPath;  // the loaded JVM library, named by the messages
 
-    // The host receives the hooks of the process's VM from its construction to its destruction.
-    JvmHost();
+    JvmHost() = default;
     ~JvmHost();
     JvmHost(const JvmHost&) = delete;
     JvmHost& operator=(const JvmHost&) = delete;
@@ -91,6 +79,7 @@ DWORD waitForJvm(JvmThread& jvm);
 // The library's default Java thread stack size; 0 when it names none.
 DWORD defaultThreadStackSize(const JvmHost& host);
 
-// Hooks handed to the VM; they forward to the host's exit listener when there is one.
+// Hooks handed to the VM: during its creation they end the start with its message; later they are
+// only reported.
 void JNICALL vmExitHook(jint code);
 void JNICALL vmAbortHook();
