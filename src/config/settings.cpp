@@ -1,5 +1,7 @@
 #include "config/settings.h"
 
+#include <span>
+
 #include "app/util/paths.h"
 #include "app/util/text.h"
 #include "config/user_config.h"
@@ -8,39 +10,24 @@
 #include "runtime/pair_launcher.h"
 
 namespace {
-const wchar_t kProductSection[] = L"Product Information";
-const wchar_t kJreSection[] = L"Java Runtime Environment";
-const wchar_t kApplicationSection[] = L"Application";
-const wchar_t kClassPathSection[] = L"Class Path";
-const wchar_t kDisplaySection[] = L"Display";
 
-// Every key the launcher reads, by section: a key of the file that is none of them is reported.
-struct KnownSection {
+const wchar_t kJreSection[] = L"Java Runtime Environment";
+
+// The sections the launcher reads, in the order of their names below.
+enum class Section : unsigned char { Product, Jre, Application, ClassPath, Display };
+struct SectionName {
     const wchar_t* name;
     bool plusSection;  // its keys may also come from "<name>+"
-    const wchar_t* const* keys;
 };
-const wchar_t* const kProductKeys[] = {L"Product Code", L"Product Name", nullptr};
-const wchar_t* const kJreKeys[] = {L"Minimum Version", L"Maximum Version", L"Preferred versions", L"JRE Path",
-                                   L"JVM Type", L"JVM Source", L"VM Provider", L"Modern Runtimes", L"Main Class",
-                                   L"Main Jar", L"Main Module",
-                                   L"System Path", L"Library Path", L"Virtual Machine Parameters",
-                                   L"Download Page", L"Download Text", nullptr};
-const wchar_t* const kApplicationKeys[] = {L"Application Type", L"Failure Check", L"Override WorkingDir",
-                                           L"Pair Product", L"Pair Return Code", L"Single Instance",
-                                           L"Embedded Jar", L"Output File", L"Error File", L"Cmd", nullptr};
-const wchar_t* const kClassPathKeys[] = {L"Class Path", L"Module Path", nullptr};
-const wchar_t* const kDisplayKeys[] = {L"Splash Screen", L"Splash Screen Shadow", L"Preffer Native Splash Screen",
-                                       nullptr};
-const KnownSection kKnownSections[] = {
-    {kProductSection, false, kProductKeys},         {kJreSection, true, kJreKeys},
-    {kApplicationSection, true, kApplicationKeys}, {kClassPathSection, true, kClassPathKeys},
-    {kDisplaySection, false, kDisplayKeys},
+const SectionName kSections[] = {
+    {L"Product Information", false}, {kJreSection, true}, {L"Application", true},
+    {L"Class Path", true},           {L"Display", false},
 };
+const wchar_t* nameOf(Section section) { return kSections[static_cast<int>(section)].name; }
 
 // How a key is read: a list (a "+" section's value gets a leading space), words for the command
 // line's word rule (a list whose quotes group words), a single value, or a section's own value only.
-enum class Read { List, Words, Scalar, Own };
+enum class Read : unsigned char { List, Words, Scalar, Own };
 
 std::string read(SettingsSource& config, const wchar_t* section, const wchar_t* key, Read how) {
     switch (how) {
@@ -55,6 +42,107 @@ std::string read(SettingsSource& config, const wchar_t* section, const wchar_t* 
     }
     return config.getOwnValue(section, key);
 }
+
+// Where the pass puts what it reads: the settings, and the texts of the runtime choice until they
+// are checked.
+struct Values {
+    Settings& settings;
+    SelectionPolicyTexts& choice;
+    const std::string& modulePath;
+};
+template <auto member>
+std::string& text(Values& values) { return values.settings.*member; }
+template <auto part, auto member>
+std::string& text(Values& values) { return values.settings.*part.*member; }
+template <auto member>
+std::string& choiceText(Values& values) { return values.choice.*member; }
+template <auto member>
+bool& flag(Values& values) { return values.settings.*member; }
+template <auto part, auto member>
+bool& flag(Values& values) { return values.settings.*part.*member; }
+
+// A switch's words for on and for off, matched in any letter case; any other value is off, and
+// reported.
+struct SwitchWords {
+    const char* on;
+    const char* off;
+};
+const SwitchWords kYesNo{"Yes", "No"};
+const SwitchWords kTrueFalse{"true", "false"};
+const SwitchWords kServiceApplication{"service", "application"};
+
+// A text, noted in the report as it is read; a switch; a key of the runtime choice, noted once the
+// choice is checked; or "JRE Path", which the per-user copy may hold.
+enum class Kind : unsigned char { Text, Switch, Choice, JrePath };
+
+// A key of the file and where its value goes.
+struct Key {
+    Section section;
+    Read how;
+    Kind kind;
+    const wchar_t* name;
+    std::string& (*text)(Values&);  // Text, Choice and JrePath
+    bool& (*flag)(Values&);         // Switch
+    const SwitchWords* words;       // Switch
+};
+constexpr Key textKey(Section section, const wchar_t* name, std::string& (*target)(Values&), Read how = Read::Scalar) {
+    return {section, how, Kind::Text, name, target, nullptr, nullptr};
+}
+constexpr Key switchKey(Section section, const wchar_t* name, bool& (*target)(Values&),
+                        const SwitchWords& words = kYesNo, Read how = Read::Scalar) {
+    return {section, how, Kind::Switch, name, nullptr, target, &words};
+}
+constexpr Key choiceKey(const wchar_t* name, std::string& (*target)(Values&), Kind kind = Kind::Choice,
+                        Read how = Read::Scalar) {
+    return {Section::Jre, how, kind, name, target, nullptr, nullptr};
+}
+
+// Every key the launcher reads, in the order it reads them; a key of the file that is none of them
+// is reported. The pass stops after the keys of the runtime choice when one of them holds a word it
+// does not take (the product and the application type name the per-user copy that may hold
+// "JRE Path"), and after the main class's keys when none names what to run.
+constexpr Key kChoiceKeys[] = {
+    textKey(Section::Product, L"Product Code", text<&Settings::productCode>, Read::Own),
+    textKey(Section::Product, L"Product Name", text<&Settings::productName>, Read::Own),
+    choiceKey(L"Minimum Version", choiceText<&SelectionPolicyTexts::minimumVersion>),
+    choiceKey(L"Maximum Version", choiceText<&SelectionPolicyTexts::maximumVersion>),
+    switchKey(Section::Application, L"Application Type", flag<&Settings::isService>, kServiceApplication),
+    choiceKey(L"Preferred versions", choiceText<&SelectionPolicyTexts::preferredVersions>, Kind::Choice, Read::List),
+    choiceKey(L"JRE Path", text<&Settings::jrePath>, Kind::JrePath),
+    choiceKey(L"JVM Type", choiceText<&SelectionPolicyTexts::jvmType>),
+    choiceKey(L"JVM Source", choiceText<&SelectionPolicyTexts::jvmSource>),
+    choiceKey(L"VM Provider", choiceText<&SelectionPolicyTexts::vmProvider>),
+    choiceKey(L"Modern Runtimes", choiceText<&SelectionPolicyTexts::modernRuntimes>),
+};
+constexpr Key kMainKeys[] = {
+    textKey(Section::Jre, L"Main Class", text<&Settings::mainClass>),
+    textKey(Section::Jre, L"Main Jar", text<&Settings::mainJar>),
+    textKey(Section::Jre, L"Main Module", text<&Settings::mainModule>),
+};
+constexpr Key kStartKeys[] = {
+    switchKey(Section::Application, L"Failure Check", flag<&Settings::showExceptionDialog>),
+    switchKey(Section::Application, L"Override WorkingDir", flag<&Settings::overrideWorkingDir>),
+    textKey(Section::Jre, L"System Path", text<&Settings::systemPath>),
+    textKey(Section::Jre, L"Library Path", text<&Settings::libraryPath>),
+    textKey(Section::Application, L"Pair Product", text<&Settings::pairProduct>),
+    switchKey(Section::Application, L"Pair Return Code", flag<&Settings::pairReturnCode>),
+    switchKey(Section::Application, L"Single Instance", flag<&Settings::singleInstance>),
+    textKey(Section::ClassPath, L"Class Path", text<&Settings::classPath>, Read::List),
+    textKey(Section::ClassPath, L"Module Path", text<&Settings::modulePath>, Read::List),
+    switchKey(Section::Application, L"Embedded Jar", flag<&Settings::embeddedJar>),
+    textKey(Section::Jre, L"Virtual Machine Parameters", text<&Settings::vmParameters>, Read::Words),
+    textKey(Section::Application, L"Output File", text<&Settings::outputFile>),
+    textKey(Section::Application, L"Error File", text<&Settings::errorFile>),
+    textKey(Section::Application, L"Cmd", text<&Settings::commandArguments>, Read::Words),
+    textKey(Section::Jre, L"Download Page", text<&Settings::downloadLink, &DownloadLink::address>),
+    textKey(Section::Jre, L"Download Text", text<&Settings::downloadLink, &DownloadLink::text>),
+    textKey(Section::Display, L"Splash Screen", text<&Settings::splash, &SplashSettings::image>, Read::Own),
+    switchKey(Section::Display, L"Splash Screen Shadow", flag<&Settings::splash, &SplashSettings::shadow>, kTrueFalse,
+              Read::Own),
+    switchKey(Section::Display, L"Preffer Native Splash Screen", flag<&Settings::splash, &SplashSettings::preferNative>,
+              kYesNo, Read::Own),
+};
+const std::span<const Key> kKeyTables[] = {kChoiceKeys, kMainKeys, kStartKeys};
 
 // The report's line for a key: its value, where it came from and what is in force; words names
 // what it accepts when the value is none of them.
@@ -73,51 +161,80 @@ void noteSetting(SettingsSource& config, const wchar_t* section, const wchar_t* 
                          words.empty() ? "" : " (it takes ", words, words.empty() ? "" : ")", "; in force: ", inForce}));
 }
 
-std::string readText(SettingsSource& config, const wchar_t* section, const wchar_t* key, Read how = Read::Scalar) {
-    std::string value = read(config, section, key, how);
-    if (reportEnabled())
-        noteSetting(config, section, key, value, value.empty() ? std::string("empty (default)") : joinText({"\"", value, "\""}));
-    return value;
+// A value as the report shows it in force: quoted, or what an empty one means.
+std::string inForceText(const std::string& value, const char* empty) {
+    return value.empty() ? std::string(empty) : joinText({"\"", value, "\""});
 }
 
-// A key that takes a word for on and one for off, in any letter case; anything else is off and
-// reported.
-bool readSwitch(SettingsSource& config, const wchar_t* section, const wchar_t* key, const char* on = "Yes",
-                const char* off = "No", Read how = Read::Scalar) {
-    std::string value = read(config, section, key, how);
-    bool isOn = equalsAnyCase(value, on);
-    bool known = value.empty() || isOn || equalsAnyCase(value, off);
-    if (reportEnabled()) noteSetting(config, section, key, value, isOn ? "on" : "off", known ? "" : joinText({on, ", ", off}));
-    return isOn;
+// Reads the keys into values, in order.
+void readKeys(SettingsSource& config, std::span<const Key> keys, Values& values) {
+    for (const Key& key : keys) {
+        const wchar_t* section = nameOf(key.section);
+        if (key.kind == Kind::JrePath) {
+            ValueOrigin origin = ValueOrigin::Missing;
+            std::string& path = key.text(values);
+            path = readJrePath(config, values.modulePath, values.settings, &origin);
+            if (reportEnabled())
+                noteSetting(config, section, key.name, path, inForceText(path, "no saved runtime folder"), {}, origin);
+            continue;
+        }
+        std::string value = read(config, section, key.name, key.how);
+        if (key.kind == Kind::Switch) {
+            const SwitchWords& words = *key.words;
+            bool isOn = equalsAnyCase(value, words.on);
+            bool known = value.empty() || isOn || equalsAnyCase(value, words.off);
+            if (reportEnabled())
+                noteSetting(config, section, key.name, value, isOn ? "on" : "off",
+                            known ? "" : joinText({words.on, ", ", words.off}));
+            key.flag(values) = isOn;
+            continue;
+        }
+        if (key.kind == Kind::Text && reportEnabled())
+            noteSetting(config, section, key.name, value, inForceText(value, "empty (default)"));
+        key.text(values) = std::move(value);
+    }
 }
 
 bool sameName(const std::string& a, const wchar_t* b) { return equalsAnyCase(a, narrowName(b).c_str()); }
 
-// The keys of a section the launcher does not read, as the file writes them.
-std::vector<std::string> unknownKeys(SettingsSource& config, const KnownSection& known, const std::string& section) {
-    std::vector<std::string> unknown;
-    for (const std::string& key : config.getKeyNames(section)) {
-        bool found = false;
-        for (const wchar_t* const* name = known.keys; *name && !found; ++name) found = sameName(key, *name);
-        if (!found) unknown.push_back(key);
+// The section the launcher reads by the file's name for it (or by its "+" name when plusToo);
+// false for none.
+bool knownSection(const std::string& name, bool plusToo, Section& found) {
+    for (size_t i = 0; i < std::size(kSections); ++i) {
+        const SectionName& known = kSections[i];
+        if (sameName(name, known.name) ||
+            (plusToo && known.plusSection && equalsAnyCase(name, joinText({narrowName(known.name), "+"}).c_str()))) {
+            found = static_cast<Section>(i);
+            return true;
+        }
     }
+    return false;
+}
+
+bool isKnownKey(Section section, const std::string& name) {
+    for (std::span<const Key> table : kKeyTables)
+        for (const Key& key : table)
+            if (key.section == section && sameName(name, key.name)) return true;
+    return false;
+}
+
+// The keys of a section the launcher does not read, as the file writes them.
+std::vector<std::string> unknownKeys(SettingsSource& config, Section known, const std::string& section) {
+    std::vector<std::string> unknown;
+    for (const std::string& name : config.getKeyNames(section))
+        if (!isKnownKey(known, name)) unknown.push_back(name);
     return unknown;
 }
 
 // Sections and keys of the file that the launcher does not read.
 void reportUnknownEntries(SettingsSource& config) {
     for (const std::string& section : config.getSectionNames()) {
-        const KnownSection* known = nullptr;
-        for (const KnownSection& candidate : kKnownSections) {
-            std::string name = narrowName(candidate.name);
-            if (equalsAnyCase(section, name.c_str()) || (candidate.plusSection && equalsAnyCase(section, joinText({name, "+"}).c_str())))
-                known = &candidate;
-        }
-        if (!known) {
+        Section known;
+        if (!knownSection(section, true, known)) {
             reportLine(joinText({"unknown section: [", section, "]"}));
             continue;
         }
-        for (const std::string& key : unknownKeys(config, *known, section))
+        for (const std::string& key : unknownKeys(config, known, section))
             reportLine(joinText({"unknown key: [", section, "] ", key}));
     }
 }
@@ -200,13 +317,12 @@ std::string explainMissingSetting(SettingsSource& config, const wchar_t* section
         return explanation;
     }
     addLine(explanation, formatResourceString(IDS_KEY_MISSING, sectionName.c_str(), narrowName(key).c_str()));
-    for (const KnownSection& known : kKnownSections) {
-        if (!sameName(sectionName, known.name)) continue;
-        std::string unknown;
-        for (const std::string& name : unknownKeys(config, known, sectionName))
-            unknown += (unknown.empty() ? "" : ", ") + name;
-        if (!unknown.empty()) addLine(explanation, formatResourceString(IDS_UNKNOWN_KEYS, unknown.c_str()));
-    }
+    Section known;
+    if (!knownSection(sectionName, false, known)) return explanation;
+    std::string unknown;
+    for (const std::string& name : unknownKeys(config, known, sectionName))
+        unknown += (unknown.empty() ? "" : ", ") + name;
+    if (!unknown.empty()) addLine(explanation, formatResourceString(IDS_UNKNOWN_KEYS, unknown.c_str()));
     return explanation;
 }
 
@@ -218,28 +334,12 @@ bool readSettings(SettingsSource& config, const std::string& modulePath, Setting
                              entryExists(settings.configPath) ? "" : " (it does not exist: every key is empty)"}));
         reportUnknownEntries(config);
     }
-    settings.productCode = readText(config, kProductSection, L"Product Code", Read::Own);
-    settings.productName = readText(config, kProductSection, L"Product Name", Read::Own);
+    SelectionPolicyTexts choice;
+    Values values{settings, choice, modulePath};
+    readKeys(config, kChoiceKeys, values);
+    if (!readPolicy(config, choice, settings.policy)) return false;
 
-    SelectionPolicyTexts policy;
-    policy.minimumVersion = config.getScalar(kJreSection, L"Minimum Version");
-    policy.maximumVersion = config.getScalar(kJreSection, L"Maximum Version");
-    settings.isService = readSwitch(config, kApplicationSection, L"Application Type", "service", "application");
-    policy.preferredVersions = config.getValue(kJreSection, L"Preferred versions");
-    ValueOrigin jrePathOrigin = ValueOrigin::Missing;
-    settings.jrePath = readJrePath(config, modulePath, settings, &jrePathOrigin);
-    noteSetting(config, kJreSection, L"JRE Path", settings.jrePath,
-                settings.jrePath.empty() ? std::string("no saved runtime folder") : joinText({"\"", settings.jrePath, "\""}),
-                std::string(), jrePathOrigin);
-    policy.jvmType = config.getScalar(kJreSection, L"JVM Type");
-    policy.jvmSource = config.getScalar(kJreSection, L"JVM Source");
-    policy.vmProvider = config.getScalar(kJreSection, L"VM Provider");
-    policy.modernRuntimes = config.getScalar(kJreSection, L"Modern Runtimes");
-    if (!readPolicy(config, policy, settings.policy)) return false;
-
-    settings.mainClass = readText(config, kJreSection, L"Main Class");
-    settings.mainJar = readText(config, kJreSection, L"Main Jar");
-    settings.mainModule = readText(config, kJreSection, L"Main Module");
+    readKeys(config, kMainKeys, values);
     if (settings.mainClass.empty() && settings.mainJar.empty() && settings.mainModule.empty()) {
         showError(withExplanation(loadString(IDS_NO_MAIN_CLASS), explainMissingSetting(config, kJreSection, L"Main Class"))
                       .c_str());
@@ -248,28 +348,8 @@ bool readSettings(SettingsSource& config, const std::string& modulePath, Setting
     for (char& c : settings.mainClass)
         if (c == '.') c = '/';
 
-    settings.showExceptionDialog = readSwitch(config, kApplicationSection, L"Failure Check");
-    settings.overrideWorkingDir = readSwitch(config, kApplicationSection, L"Override WorkingDir");
-    settings.systemPath = readText(config, kJreSection, L"System Path");
-    settings.libraryPath = readText(config, kJreSection, L"Library Path");
-    settings.pairProduct =
-        resolvePairProduct(readText(config, kApplicationSection, L"Pair Product"), folderOf(modulePath));
-    settings.pairReturnCode = readSwitch(config, kApplicationSection, L"Pair Return Code");
-    settings.singleInstance = readSwitch(config, kApplicationSection, L"Single Instance") && !settings.isService;
-
-    settings.classPath = readText(config, kClassPathSection, L"Class Path", Read::List);
-    settings.modulePath = readText(config, kClassPathSection, L"Module Path", Read::List);
-    settings.embeddedJar = readSwitch(config, kApplicationSection, L"Embedded Jar");
-    settings.vmParameters = readText(config, kJreSection, L"Virtual Machine Parameters", Read::Words);
-    settings.outputFile = readText(config, kApplicationSection, L"Output File");
-    settings.errorFile = readText(config, kApplicationSection, L"Error File");
-    settings.commandArguments = readText(config, kApplicationSection, L"Cmd", Read::Words);
-    settings.downloadLink.address = readText(config, kJreSection, L"Download Page");
-    settings.downloadLink.text = readText(config, kJreSection, L"Download Text");
-
-    settings.splash.image = readText(config, kDisplaySection, L"Splash Screen", Read::Own);
-    settings.splash.shadow = readSwitch(config, kDisplaySection, L"Splash Screen Shadow", "true", "false", Read::Own);
-    settings.splash.preferNative = readSwitch(config, kDisplaySection, L"Preffer Native Splash Screen", "Yes", "No",
-                                              Read::Own);
+    readKeys(config, kStartKeys, values);
+    settings.pairProduct = resolvePairProduct(settings.pairProduct, folderOf(modulePath));
+    settings.singleInstance = settings.singleInstance && !settings.isService;
     return true;
 }
