@@ -1,4 +1,6 @@
 // Entry point of the launcher executable.
+#include "app/main.h"
+
 #include <windows.h>
 
 #include <string>
@@ -7,7 +9,7 @@
 #include "app/util/text.h"
 #include "messages/diagnostic_report.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int runLauncher() {
     int exitCode;
     {
         Launcher launcher;
@@ -20,3 +22,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (reportEnabled()) reportLine("exit code: " + signedDecimalText(exitCode));
     return exitCode;
 }
+
+// The C runtime's start-up calls it; the 32-bit MinGW launcher starts in app/process_start.cpp.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return runLauncher(); }
