@@ -51,7 +51,9 @@ bool setupProcessEnvironment(const std::string& jvmLibraryPath, const std::strin
     WideText text = widenText(processPathText(systemPath, jvmLibraryPath));
     DWORD size = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
     std::unique_ptr<wchar_t[]> path(new wchar_t[size > 0 ? size : 1]);
-    if (size == 0 || size > kEnvironmentValueLimit ||
+    // A size at the limit is taken as too long: Wine (and Windows, whose buffers for this call end at
+    // 32K) answers a longer expansion with the limit itself and cuts the text there.
+    if (size == 0 || size >= kEnvironmentValueLimit ||
         ExpandEnvironmentStringsW(text.c_str(), path.get(), size) != size) {
         DWORD inherited = GetEnvironmentVariableW(L"Path", nullptr, 0);
         std::string explanation =

@@ -66,7 +66,7 @@ TEST_P(NoSilentFailure, EndsInAMessageThatNamesWhatIsWrong) {
         EXPECT_NE(told.find(inFixture(name, fixture)), std::string::npos) << name << " not in:\n" << messages[0];
 }
 
-const std::string kWithVmOptions = std::string(kMain) + "Virtual Machine Parameters=";
+const std::string kLongSystemPath = std::string(kMain) + "System Path=" + std::string(33000, 'p') + "\r\n" + kClassPath;
 
 INSTANTIATE_TEST_SUITE_P(
     IssueRows, NoSilentFailure,
@@ -100,6 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
             "JNI exception: failed to create the Java VM\nReason: the Java runtime crashed.",
             {"Exception 0xC0000005 (access violation) at address 0x", "in {dir}jre\\bin\\client\\jvm.dll.",
              "Java runtime library: {dir}jre\\bin\\client\\jvm.dll"}},
+        // The system would cut the Path short of the runtime's own folder.
+        Row{"PathTooLong", kLongSystemPath.c_str(), "", -1,
+            "The Path for the Java runtime would be longer than the 32,766 characters an environment variable can hold.",
+            {"Shorten \"System Path\" (33000 characters)"}},
         Row{"NoMain", "[Java Runtime Environment]\r\nMain Class=app.Main\r\n[Class Path]\r\nClass Path=app.jar\r\n",
             "main=error\r\n", -1, "No main method found in specified class.",
             {"app/Main", "java.lang.NoSuchMethodError: main"}},
