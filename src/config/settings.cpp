@@ -327,7 +327,6 @@ std::string explainMissingSetting(SettingsSource& config, const wchar_t* section
 }
 
 bool readSettings(SettingsSource& config, const std::string& modulePath, Settings& settings) {
-    settings = Settings();
     settings.configPath = config.filePath();
     if (reportEnabled()) {
         reportLine(joinText({"settings file: ", settings.configPath,
