@@ -1,5 +1,7 @@
 #include "app/launcher.h"
 
+#include <utility>
+
 #include "app/util/architecture.h"
 #include "app/util/command_line.h"
 #include "app/util/module_path.h"
@@ -113,7 +115,7 @@ int Launcher::run() {
     JvmRun jvm;
     jvm.main.mainClass = target.mainClass;
     jvm.main.mainModule = target.mainModule;
-    jvm.main.arguments = arguments;
+    jvm.main.arguments = std::move(arguments);  // nothing reads them after this
     jvm.main.startEvent = channel.startEvent.get();
     jvm.main.showExceptionDialog = settings.showExceptionDialog;
     jvm.main.staysInVm = allowsIbmRuntime(settings.policy);

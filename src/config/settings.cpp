@@ -247,7 +247,7 @@ bool rejectPolicyValue(SettingsSource& config, const wchar_t* key, const std::st
     addLine(explanation, formatResourceString(IDS_SETTING_STOPS_SEARCH, narrowName(kJreSection).c_str(),
                                               config.filePath().c_str()));
     std::string text = formatResourceString(IDS_BAD_SETTING, value.c_str(), narrowName(key).c_str());
-    showError(withExplanation(text, explanation).c_str());
+    showExplainedError(text, explanation);
     return false;
 }
 
@@ -327,7 +327,6 @@ std::string explainMissingSetting(SettingsSource& config, const wchar_t* section
 }
 
 bool readSettings(SettingsSource& config, const std::string& modulePath, Settings& settings) {
-    settings = Settings();
     settings.configPath = config.filePath();
     if (reportEnabled()) {
         reportLine(joinText({"settings file: ", settings.configPath,
@@ -341,8 +340,7 @@ bool readSettings(SettingsSource& config, const std::string& modulePath, Setting
 
     readKeys(config, kMainKeys, values);
     if (settings.mainClass.empty() && settings.mainJar.empty() && settings.mainModule.empty()) {
-        showError(withExplanation(loadString(IDS_NO_MAIN_CLASS), explainMissingSetting(config, kJreSection, L"Main Class"))
-                      .c_str());
+        showExplainedError(loadString(IDS_NO_MAIN_CLASS), explainMissingSetting(config, kJreSection, L"Main Class"));
         return false;
     }
     for (char& c : settings.mainClass)

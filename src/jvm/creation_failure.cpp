@@ -104,8 +104,7 @@ std::string asLines(const std::string& output) {
 
 std::string creationFailureText(const std::string& reason, const std::string& firstExplanation,
                                 const std::string& vmOutput) {
-    std::string frame = loadString(IDS_JNI_EXCEPTION);
-    std::string text = formatString(frame.c_str(), loadString(IDS_CREATE_VM_FAILED).c_str(), reason.c_str());
+    std::string text = formatResourceString(IDS_JNI_EXCEPTION, loadString(IDS_CREATE_VM_FAILED).c_str(), reason.c_str());
     std::string explanation = firstExplanation;
     std::string output = asLines(vmOutput);
     if (!output.empty()) addLine(explanation, joinText({loadString(IDS_VM_REPORTED), "\n", output}));

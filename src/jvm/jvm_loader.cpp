@@ -92,11 +92,11 @@ bool loadJvmLibrary(const std::string& path, JvmHost& host) {
     HMODULE library = LoadLibraryW(widenText(path).c_str());
     if (!library) {
         DWORD error = GetLastError();
-        std::string text = formatString(loadString(IDS_JVM_LOAD_FAILED).c_str(), path.c_str(), static_cast<int>(error));
+        std::string text = formatResourceString(IDS_JVM_LOAD_FAILED, path.c_str(), static_cast<int>(error));
         std::string explanation = systemErrorText(error, path);
         if (error == ERROR_BAD_EXE_FORMAT && isForeignJvmLibrary(path))
             addLine(explanation, formatResourceString(IDS_WRONG_ARCHITECTURE, kArchitectureName, kArchitectureName));
-        showError(withExplanation(text, explanation).c_str());
+        showExplainedError(text, explanation);
         return false;
     }
     host.libraryPath = path;

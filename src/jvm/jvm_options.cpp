@@ -46,7 +46,7 @@ void showNoClassPath(const Settings& settings, const std::string& modulePath, co
         for (const std::string& entry : unmatched) addLine(explanation, "    " + entry);
         addLine(explanation, formatResourceString(IDS_SETTINGS_READ_FROM, settings.configPath.c_str()));
     }
-    showError(withExplanation(loadString(IDS_NO_CLASS_PATH), explanation).c_str());
+    showExplainedError(loadString(IDS_NO_CLASS_PATH), explanation);
 }
 
 void reportOptions(const JvmRun& run) {

@@ -44,16 +44,16 @@ std::string printedExceptionLine(JNIEnv* env) {
 void showMainClassNotFound(JNIEnv* env, const std::string& name, const std::string& classPath) {
     std::string explanation = printedExceptionLine(env);
     if (!classPath.empty()) addLine(explanation, formatResourceString(IDS_CLASS_PATH_IS, classPath.c_str()));
-    std::string text = formatString(loadString(IDS_MAIN_CLASS_NOT_FOUND).c_str(), name.c_str());
-    showError(withExplanation(text, explanation).c_str());
+    std::string text = formatResourceString(IDS_MAIN_CLASS_NOT_FOUND, name.c_str());
+    showExplainedError(text, explanation);
 }
 
 // The main class through the class path; null when it is not found (its message shown).
 jclass findClassPathMainClass(JNIEnv* env, const std::string& name, const std::string& classPath) {
     jstring className = newJavaString(env, name);
     if (!className) {
-        std::string text = formatString(loadString(IDS_MAIN_CLASS_NOT_LOADED).c_str(), name.c_str());
-        showError(withExplanation(text, printedExceptionLine(env)).c_str());
+        std::string text = formatResourceString(IDS_MAIN_CLASS_NOT_LOADED, name.c_str());
+        showExplainedError(text, printedExceptionLine(env));
         return nullptr;
     }
     const char* utf8Name = env->GetStringUTFChars(className, nullptr);
@@ -139,7 +139,7 @@ bool runMainMethod(JNIEnv* env, const MainInvocation& invocation, jclass& global
     if (!mainMethod) {
         std::string explanation = formatResourceString(IDS_NO_MAIN_IN_CLASS, invocation.mainClass.c_str());
         addLine(explanation, printedExceptionLine(env));
-        showError(withExplanation(loadString(IDS_NO_MAIN_METHOD), explanation).c_str());
+        showExplainedError(loadString(IDS_NO_MAIN_METHOD), explanation);
         return false;
     }
     jobjectArray arguments = buildArgumentArray(env, invocation.arguments);

@@ -59,7 +59,7 @@ bool setupProcessEnvironment(const std::string& jvmLibraryPath, const std::strin
         std::string explanation =
             formatResourceString(IDS_SYSTEM_PATH_LENGTH, static_cast<int>(widenText(systemPath).length),
                                  static_cast<int>(inherited > 0 ? inherited - 1 : 0));
-        showError(withExplanation(loadString(IDS_PATH_TOO_LONG), explanation).c_str());
+        showExplainedError(loadString(IDS_PATH_TOO_LONG), explanation);
         return false;
     }
     SetEnvironmentVariableW(L"Path", path.get());

@@ -153,10 +153,9 @@ void showCodePageError(UINT textId, ...) {
 }
 
 void showWindowsError(UINT textId, DWORD errorCode) {
-    std::string frame = loadString(IDS_WINDOWS_EXCEPTION);
     std::string inserted = loadString(textId);
-    std::string text = formatString(frame.c_str(), inserted.c_str(), static_cast<int>(errorCode));
-    showError(withExplanation(text, systemErrorText(errorCode)).c_str());
+    showExplainedError(formatResourceString(IDS_WINDOWS_EXCEPTION, inserted.c_str(), static_cast<int>(errorCode)),
+                       systemErrorText(errorCode));
 }
 
 std::string systemErrorText(DWORD errorCode, const std::string& subject) {
@@ -176,6 +175,10 @@ std::string systemErrorText(DWORD errorCode, const std::string& subject) {
 std::string withExplanation(const std::string& text, const std::string& explanation) {
     if (explanation.empty()) return text;
     return text + (!text.empty() && text.back() == '\n' ? "\n" : "\n\n") + explanation;
+}
+
+void showExplainedError(const std::string& text, const std::string& explanation) {
+    showError(withExplanation(text, explanation).c_str());
 }
 
 void addLine(std::string& explanation, const std::string& line) {

@@ -121,6 +121,8 @@ std::string systemErrorText(DWORD errorCode, const std::string& subject = std::s
 // A message: its specified text first, then an empty line and the explanation (nothing when the
 // explanation is empty).
 std::string withExplanation(const std::string& text, const std::string& explanation);
+// The error box of that message.
+void showExplainedError(const std::string& text, const std::string& explanation);
 // Appends a line to an explanation.
 void addLine(std::string& explanation, const std::string& line);
 

@@ -98,8 +98,8 @@ int runPairProgram(const std::string& pairProduct, bool pairReturnCode) {
                         inherit ? EXTENDED_STARTUPINFO_PRESENT : 0, nullptr, nullptr, &startup.StartupInfo,
                         &started)) {
         DWORD error = GetLastError();
-        std::string text = formatString(loadString(IDS_PAIR_START_FAILED).c_str(), pairProduct.c_str(), error);
-        showError(withExplanation(text, systemErrorText(error, pairProduct)).c_str());
+        std::string text = formatResourceString(IDS_PAIR_START_FAILED, pairProduct.c_str(), error);
+        showExplainedError(text, systemErrorText(error, pairProduct));
         return -1;
     }
     UniqueHandle process(started.hProcess);
