@@ -19,7 +19,7 @@ int runLauncher() {
     }
     // After the tear-down, which waits for the application's last non-daemon thread.
     reportPhase("tear-down");
-    if (reportEnabled()) reportLine("exit code: " + signedDecimalText(exitCode));
+    reportLine("exit code: %d", exitCode);
     return exitCode;
 }
 

@@ -147,18 +147,19 @@ const std::span<const Key> kKeyTables[] = {kChoiceKeys, kMainKeys, kStartKeys};
 // The report's line for a key: its value, where it came from and what is in force; words names
 // what it accepts when the value is none of them.
 void noteSetting(SettingsSource& config, const wchar_t* section, const wchar_t* key, const std::string& value,
-                 std::string_view inForce, std::string_view words = {}, ValueOrigin origin = ValueOrigin::Missing) {
+                 const char* inForce, const char* words = "", ValueOrigin origin = ValueOrigin::Missing) {
     if (!reportEnabled()) return;
     std::string sectionName = narrowName(section);
     if (origin == ValueOrigin::Missing) origin = config.getOrigin(section, key);
     bool inSection = origin == ValueOrigin::Section || origin == ValueOrigin::PlusSection;
     bool set = origin != ValueOrigin::Missing;
-    reportLine(joinText({words.empty() ? "setting [" : "unknown value: [", sectionName, "] ", narrowName(key),
-                         set ? " = \"" : ": not set", set ? std::string_view(value) : "", set ? "\" from " : "",
-                         inSection ? "[" : "", inSection ? std::string_view(sectionName) : "",
-                         origin == ValueOrigin::PlusSection ? "+]" : inSection ? "]" : "",
-                         origin == ValueOrigin::PerUserCopy ? "the per-user copy" : "",
-                         words.empty() ? "" : " (it takes ", words, words.empty() ? "" : ")", "; in force: ", inForce}));
+    bool known = *words == '\0';
+    reportLine("%s[%s] %s%s%s%s%s%s%s%s%s%s%s; in force: %s", known ? "setting " : "unknown value: ",
+               sectionName.c_str(), narrowName(key).c_str(), set ? " = \"" : ": not set", set ? value.c_str() : "",
+               set ? "\" from " : "", inSection ? "[" : "", inSection ? sectionName.c_str() : "",
+               origin == ValueOrigin::PlusSection ? "+]" : inSection ? "]" : "",
+               origin == ValueOrigin::PerUserCopy ? "the per-user copy" : "", known ? "" : " (it takes ", words,
+               known ? "" : ")", inForce);
 }
 
 // A value as the report shows it in force: quoted, or what an empty one means.
@@ -175,7 +176,8 @@ void readKeys(SettingsSource& config, std::span<const Key> keys, Values& values)
             std::string& path = key.text(values);
             path = readJrePath(config, values.modulePath, values.settings, &origin);
             if (reportEnabled())
-                noteSetting(config, section, key.name, path, inForceText(path, "no saved runtime folder"), {}, origin);
+                noteSetting(config, section, key.name, path, inForceText(path, "no saved runtime folder").c_str(), "",
+                            origin);
             continue;
         }
         std::string value = read(config, section, key.name, key.how);
@@ -185,12 +187,12 @@ void readKeys(SettingsSource& config, std::span<const Key> keys, Values& values)
             bool known = value.empty() || isOn || equalsAnyCase(value, words.off);
             if (reportEnabled())
                 noteSetting(config, section, key.name, value, isOn ? "on" : "off",
-                            known ? "" : joinText({words.on, ", ", words.off}));
+                            known ? "" : joinText({words.on, ", ", words.off}).c_str());
             key.flag(values) = isOn;
             continue;
         }
         if (key.kind == Kind::Text && reportEnabled())
-            noteSetting(config, section, key.name, value, inForceText(value, "empty (default)"));
+            noteSetting(config, section, key.name, value, inForceText(value, "empty (default)").c_str());
         key.text(values) = std::move(value);
     }
 }
@@ -231,11 +233,11 @@ void reportUnknownEntries(SettingsSource& config) {
     for (const std::string& section : config.getSectionNames()) {
         Section known;
         if (!knownSection(section, true, known)) {
-            reportLine(joinText({"unknown section: [", section, "]"}));
+            reportLine("unknown section: [%s]", section.c_str());
             continue;
         }
         for (const std::string& key : unknownKeys(config, known, section))
-            reportLine(joinText({"unknown key: [", section, "] ", key}));
+            reportLine("unknown key: [%s] %s", section.c_str(), key.c_str());
     }
 }
 
@@ -283,20 +285,18 @@ bool readPolicy(SettingsSource& config, SelectionPolicyTexts& texts, JvmSelectio
     };
     for (const Key& key : keys) {
         if (!key.rejected) {
-            noteSetting(config, kJreSection, key.name, key.value, key.inForce);
+            noteSetting(config, kJreSection, key.name, key.value, key.inForce.c_str());
             continue;
         }
         std::string words = key.words ? key.words() : std::string();
         noteSetting(config, kJreSection, key.name, key.value, "none: the start stops",
-                    words.empty() ? std::string_view("\"any\" or a version") : std::string_view(words));
+                    words.empty() ? "\"any\" or a version" : words.c_str());
         return rejectPolicyValue(config, key.name, key.value, words);
     }
     noteSetting(config, kJreSection, L"Preferred versions", texts.preferredVersions, "as written");
     for (const std::string& entry : rejects.preferredVersions)
-        reportLazily([&] {
-            return joinText({"unknown value: [Java Runtime Environment] Preferred versions entry \"", entry,
-                             "\" is no version; it matches any runtime"});
-        });
+        reportLine("unknown value: [Java Runtime Environment] Preferred versions entry \"%s\" is no version; it "
+                   "matches any runtime", entry.c_str());
     return true;
 }
 
@@ -330,8 +330,8 @@ bool readSettings(SettingsSource& config, const std::string& modulePath, Setting
     settings = Settings();
     settings.configPath = config.filePath();
     if (reportEnabled()) {
-        reportLine(joinText({"settings file: ", settings.configPath,
-                             entryExists(settings.configPath) ? "" : " (it does not exist: every key is empty)"}));
+        reportLine("settings file: %s%s", settings.configPath.c_str(),
+                   entryExists(settings.configPath) ? "" : " (it does not exist: every key is empty)");
         reportUnknownEntries(config);
     }
     SelectionPolicyTexts choice;

@@ -4,6 +4,7 @@
 
 #include "app/util/text.h"
 
+#include <cstdarg>
 #include <memory>
 
 namespace {
@@ -23,20 +24,23 @@ void write(const std::string& text) {
     ReleaseSRWLockExclusive(&reportLock);
 }
 
-// Milliseconds with one decimal (in floating point: a 32-bit process has no 64-bit division of its own).
-std::string milliseconds(double ticks, double perSecond) {
-    unsigned long tenths = static_cast<unsigned long>(ticks * 10000.0 / perSecond);
-    return joinText({decimalText(tenths / 10), ".", decimalText(tenths % 10), " ms"});
+// Tenths of milliseconds (in floating point: a 32-bit process has no 64-bit division of its own).
+unsigned tenthsOfMilliseconds(double ticks, double perSecond) {
+    return static_cast<unsigned>(ticks * 10000.0 / perSecond);
 }
 
 // How long the process ran before the report was opened.
-std::string sinceProcessStart() {
+void reportSinceProcessStart() {
     FILETIME creation, exitTime, kernel, user, now;
-    if (!GetProcessTimes(GetCurrentProcess(), &creation, &exitTime, &kernel, &user)) return "?";
+    if (!GetProcessTimes(GetCurrentProcess(), &creation, &exitTime, &kernel, &user)) {
+        reportLine("report opened: ? after the process started");
+        return;
+    }
     GetSystemTimeAsFileTime(&now);
     ULARGE_INTEGER from{{creation.dwLowDateTime, creation.dwHighDateTime}};
     ULARGE_INTEGER to{{now.dwLowDateTime, now.dwHighDateTime}};
-    return milliseconds(static_cast<double>(to.QuadPart - from.QuadPart), 1e7);  // 100-ns units
+    unsigned tenths = tenthsOfMilliseconds(static_cast<double>(to.QuadPart - from.QuadPart), 1e7);  // 100-ns units
+    reportLine("report opened: %u.%u ms after the process started", tenths / 10, tenths % 10);
 }
 
 }  // namespace
@@ -59,26 +63,35 @@ void openDiagnosticReport() {
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&phaseStart);
     reportLine("lxlauncher diagnostic report");
-    reportLine(joinText({"report opened: ", sinceProcessStart(), " after the process started"}));
+    reportSinceProcessStart();
 }
 
 bool reportEnabled() { return reportFile != INVALID_HANDLE_VALUE; }
 
-void reportLine(const std::string& line) {
-    if (reportEnabled()) write(line + "\r\n");
-}
-
-void reportLine(const char* line) {
-    if (reportEnabled()) write(std::string(line) + "\r\n");
+void reportLine(const char* format, ...) {
+    if (!reportEnabled()) return;
+    va_list args;
+    va_start(args, format);
+    std::string line;
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%')
+            line += *p;
+        else if (*++p == 's')
+            line += va_arg(args, const char*);
+        else
+            line += *p == 'd' ? signedDecimalText(va_arg(args, int)) : decimalText(va_arg(args, unsigned));
+    }
+    va_end(args);
+    line += "\r\n";
+    write(line);
 }
 
 void reportPhase(const char* name) {
     if (!reportEnabled()) return;
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
-    std::string line = joinText({"phase ", name, ": ",
-                                 milliseconds(static_cast<double>(now.QuadPart - phaseStart.QuadPart),
-                                              static_cast<double>(frequency.QuadPart))});
+    unsigned tenths = tenthsOfMilliseconds(static_cast<double>(now.QuadPart - phaseStart.QuadPart),
+                                           static_cast<double>(frequency.QuadPart));
     phaseStart = now;
-    reportLine(line);
+    reportLine("phase %s: %u.%u ms", name, tenths / 10, tenths % 10);
 }
