@@ -144,27 +144,22 @@ constexpr Key kStartKeys[] = {
 };
 const std::span<const Key> kKeyTables[] = {kChoiceKeys, kMainKeys, kStartKeys};
 
-// The report's line for a key: its value, where it came from and what is in force; words names
-// what it accepts when the value is none of them.
+// The report's line for a key: its value, where it came from and what is in force (the value
+// quoted when quoted and it is not empty, else inForce); words names what it accepts when the value
+// is none of them.
 void noteSetting(SettingsSource& config, const wchar_t* section, const wchar_t* key, const std::string& value,
-                 const char* inForce, const char* words = "", ValueOrigin origin = ValueOrigin::Missing) {
+                 const char* inForce, bool quoted, const char* words = "", ValueOrigin origin = ValueOrigin::Missing) {
     if (!reportEnabled()) return;
-    std::string sectionName = narrowName(section);
     if (origin == ValueOrigin::Missing) origin = config.getOrigin(section, key);
     bool inSection = origin == ValueOrigin::Section || origin == ValueOrigin::PlusSection;
     bool set = origin != ValueOrigin::Missing;
     bool known = *words == '\0';
-    reportLine("%s[%s] %s%s%s%s%s%s%s%s%s%s%s; in force: %s", known ? "setting " : "unknown value: ",
-               sectionName.c_str(), narrowName(key).c_str(), set ? " = \"" : ": not set", set ? value.c_str() : "",
-               set ? "\" from " : "", inSection ? "[" : "", inSection ? sectionName.c_str() : "",
-               origin == ValueOrigin::PlusSection ? "+]" : inSection ? "]" : "",
+    quoted = quoted && !value.empty();
+    reportLine("%s[%S] %S%s%s%s%s%S%s%s%s%s%s; in force: %s%s%s", known ? "setting " : "unknown value: ", section, key,
+               set ? " = \"" : ": not set", set ? value.c_str() : "", set ? "\" from " : "", inSection ? "[" : "",
+               inSection ? section : L"", origin == ValueOrigin::PlusSection ? "+]" : inSection ? "]" : "",
                origin == ValueOrigin::PerUserCopy ? "the per-user copy" : "", known ? "" : " (it takes ", words,
-               known ? "" : ")", inForce);
-}
-
-// A value as the report shows it in force: quoted, or what an empty one means.
-std::string inForceText(const std::string& value, const char* empty) {
-    return value.empty() ? std::string(empty) : joinText({"\"", value, "\""});
+               known ? "" : ")", quoted ? "\"" : "", quoted ? value.c_str() : inForce, quoted ? "\"" : "");
 }
 
 // Reads the keys into values, in order.
@@ -175,9 +170,7 @@ void readKeys(SettingsSource& config, std::span<const Key> keys, Values& values)
             ValueOrigin origin = ValueOrigin::Missing;
             std::string& path = key.text(values);
             path = readJrePath(config, values.modulePath, values.settings, &origin);
-            if (reportEnabled())
-                noteSetting(config, section, key.name, path, inForceText(path, "no saved runtime folder").c_str(), "",
-                            origin);
+            noteSetting(config, section, key.name, path, "no saved runtime folder", true, "", origin);
             continue;
         }
         std::string value = read(config, section, key.name, key.how);
@@ -186,13 +179,12 @@ void readKeys(SettingsSource& config, std::span<const Key> keys, Values& values)
             bool isOn = equalsAnyCase(value, words.on);
             bool known = value.empty() || isOn || equalsAnyCase(value, words.off);
             if (reportEnabled())
-                noteSetting(config, section, key.name, value, isOn ? "on" : "off",
+                noteSetting(config, section, key.name, value, isOn ? "on" : "off", false,
                             known ? "" : joinText({words.on, ", ", words.off}).c_str());
             key.flag(values) = isOn;
             continue;
         }
-        if (key.kind == Kind::Text && reportEnabled())
-            noteSetting(config, section, key.name, value, inForceText(value, "empty (default)").c_str());
+        if (key.kind == Kind::Text) noteSetting(config, section, key.name, value, "empty (default)", true);
         key.text(values) = std::move(value);
     }
 }
@@ -268,32 +260,32 @@ bool readPolicy(SettingsSource& config, SelectionPolicyTexts& texts, JvmSelectio
         const std::string& value;
         bool rejected;
         std::string (*words)();  // null for a version bound
-        std::string inForce;
+        const char* inForce;
     };
+    std::string minimum = reportEnabled() ? boundText(policy.minJavaVersion, "no minimum") : std::string();
+    std::string maximum = reportEnabled() ? boundText(policy.maxJavaVersion, "no maximum") : std::string();
     const Key keys[] = {
-        {L"Minimum Version", texts.minimumVersion, rejects.minimumVersion, nullptr,
-         reportEnabled() ? boundText(policy.minJavaVersion, "no minimum") : std::string()},
-        {L"Maximum Version", texts.maximumVersion, rejects.maximumVersion, nullptr,
-         reportEnabled() ? boundText(policy.maxJavaVersion, "no maximum") : std::string()},
+        {L"Minimum Version", texts.minimumVersion, rejects.minimumVersion, nullptr, minimum.c_str()},
+        {L"Maximum Version", texts.maximumVersion, rejects.maximumVersion, nullptr, maximum.c_str()},
         {L"JVM Type", texts.jvmType, rejects.jvmType, jvmTypeWords, kTypes[static_cast<int>(policy.jvmType)]},
         {L"JVM Source", texts.jvmSource, rejects.jvmSource, jvmSourceWords,
-         texts.jvmSource.empty() ? "JDKs and JREs alike" : texts.jvmSource},
+         texts.jvmSource.empty() ? "JDKs and JREs alike" : texts.jvmSource.c_str()},
         {L"VM Provider", texts.vmProvider, rejects.vmProvider, vmProviderWords,
-         texts.vmProvider.empty() ? "Sun/Oracle runtimes only" : texts.vmProvider},
+         texts.vmProvider.empty() ? "Sun/Oracle runtimes only" : texts.vmProvider.c_str()},
         {L"Modern Runtimes", texts.modernRuntimes, rejects.modernRuntimes, modernRuntimesWords,
          policy.modernRuntimes ? "today's installers, JAVA_HOME and the Path searched too" : "not searched"},
     };
     for (const Key& key : keys) {
         if (!key.rejected) {
-            noteSetting(config, kJreSection, key.name, key.value, key.inForce.c_str());
+            noteSetting(config, kJreSection, key.name, key.value, key.inForce, false);
             continue;
         }
         std::string words = key.words ? key.words() : std::string();
-        noteSetting(config, kJreSection, key.name, key.value, "none: the start stops",
+        noteSetting(config, kJreSection, key.name, key.value, "none: the start stops", false,
                     words.empty() ? "\"any\" or a version" : words.c_str());
         return rejectPolicyValue(config, key.name, key.value, words);
     }
-    noteSetting(config, kJreSection, L"Preferred versions", texts.preferredVersions, "as written");
+    noteSetting(config, kJreSection, L"Preferred versions", texts.preferredVersions, "as written", false);
     for (const std::string& entry : rejects.preferredVersions)
         reportLine("unknown value: [Java Runtime Environment] Preferred versions entry \"%s\" is no version; it "
                    "matches any runtime", entry.c_str());

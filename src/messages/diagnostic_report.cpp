@@ -78,8 +78,17 @@ void reportLine(const char* format, ...) {
             line += *p;
         else if (*++p == 's')
             line += va_arg(args, const char*);
-        else
-            line += *p == 'd' ? signedDecimalText(va_arg(args, int)) : decimalText(va_arg(args, unsigned));
+        else if (*p == 'S') {
+            const wchar_t* text = va_arg(args, const wchar_t*);
+            line += narrowText(text, lstrlenW(text));
+        } else {
+            unsigned value = va_arg(args, unsigned);
+            if (*p == 'd' && static_cast<int>(value) < 0) {
+                line += '-';
+                value = 0 - value;
+            }
+            line += decimalText(value);
+        }
     }
     va_end(args);
     line += "\r\n";
