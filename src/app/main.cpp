@@ -3,10 +3,7 @@
 
 #include <windows.h>
 
-#include <string>
-
 #include "app/launcher.h"
-#include "app/util/text.h"
 #include "messages/diagnostic_report.h"
 
 int runLauncher() {
