@@ -46,18 +46,12 @@ void reportSinceProcessStart() {
 }  // namespace
 
 void openDiagnosticReport() {
-    // The one lookup a start without the variable pays for.
-    wchar_t small[MAX_PATH];
-    DWORD length = GetEnvironmentVariableW(kVariable, small, MAX_PATH);
+    // The one lookup a start without the variable pays for: the length of its value.
+    DWORD length = GetEnvironmentVariableW(kVariable, nullptr, 0);
     if (length == 0) return;
-    std::unique_ptr<wchar_t[]> large;
-    const wchar_t* name = small;
-    if (length >= MAX_PATH) {
-        large.reset(new wchar_t[length]);
-        if (GetEnvironmentVariableW(kVariable, large.get(), length) >= length) return;
-        name = large.get();
-    }
-    reportFile = CreateFileW(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+    std::unique_ptr<wchar_t[]> name(new wchar_t[length]);
+    if (GetEnvironmentVariableW(kVariable, name.get(), length) >= length) return;
+    reportFile = CreateFileW(name.get(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                              nullptr);
     if (reportFile == INVALID_HANDLE_VALUE) return;
     QueryPerformanceFrequency(&frequency);
