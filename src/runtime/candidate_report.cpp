@@ -6,8 +6,9 @@
 #include "messages/diagnostic_report.h"
 #include "runtime/jvm_library.h"
 
-std::string registrySource(HKEY hive, const std::string& key, const wchar_t* value, bool otherArchitecture) {
-    return joinText({hive == HKEY_CURRENT_USER ? "HKCU\\" : "HKLM\\", key, " (",
+std::string registrySource(HKEY hive, const char* key, const char* subkey, const wchar_t* value,
+                           bool otherArchitecture) {
+    return joinText({hive == HKEY_CURRENT_USER ? "HKCU\\" : "HKLM\\", key, subkey, " (",
                      otherArchitecture ? kOtherArchitectureName : kArchitectureName, " view)",
                      value ? ", value " : "", value ? narrowText(value, lstrlenW(value)) : std::string()});
 }

@@ -8,8 +8,9 @@
 
 #include "runtime/runtime_resolution.h"
 
-// "HKLM\<key> (32-bit (x86) view)", with ", value <name>" when a value named the home.
-std::string registrySource(HKEY hive, const std::string& key, const wchar_t* value, bool otherArchitecture);
+// "HKLM\<key><subkey> (32-bit (x86) view)", with ", value <name>" when a value named the home.
+std::string registrySource(HKEY hive, const char* key, const char* subkey, const wchar_t* value,
+                           bool otherArchitecture);
 
 // The line "runtime candidate (<source>): <home>, version .., JDK, client VM, x86 library: offered"
 // (", favoured" for a favoured candidate), or with a reason why it is no candidate "...: refused

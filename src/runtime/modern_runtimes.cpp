@@ -105,7 +105,7 @@ bool admitted(const JvmSelectionPolicy& policy, const std::string& home, Runtime
 }
 
 std::string sourceOf(const ModernSearch& search, const Origin& origin, const wchar_t* value) {
-    if (origin.hive) return registrySource(origin.hive, origin.key, value, search.otherArchitecture);
+    if (origin.hive) return registrySource(origin.hive, origin.key.c_str(), "", value, search.otherArchitecture);
     return origin.variable;
 }
 

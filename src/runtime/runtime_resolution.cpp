@@ -89,14 +89,14 @@ void searchFamily(const JvmSelectionPolicy& policy, const RegistryFamily& family
         Refusal refusal = considerFamilyEntry(policy, family, familyKey.get(), name, access, type, candidate, library);
         if (refusal == Refusal::None) candidate.favored = favored;
         if (reportEnabled()) {
-            std::string source = registrySource(HKEY_LOCAL_MACHINE, std::string(family.key) + name, L"JavaHome", otherView);
-            // The bounds are checked before the home is read: the report names it all the same.
-            std::string home = candidate.home;
-            if (refusal == Refusal::OutsideVersionBounds) readJavaHome(familyKey.get(), name, access, home);
+            std::string source = registrySource(HKEY_LOCAL_MACHINE, family.key, name, L"JavaHome", otherView);
+            // The bounds are checked before the home is read: the report names it all the same (a
+            // refused candidate is not kept).
+            if (refusal == Refusal::OutsideVersionBounds) readJavaHome(familyKey.get(), name, access, candidate.home);
             if (refusal == Refusal::NoHome)
                 reportLine("runtime candidate (%s): refused (no JavaHome value)", source.c_str());
             else
-                reportCandidate(source.c_str(), home, candidate, library, kind,
+                reportCandidate(source.c_str(), candidate.home, candidate, library, kind,
                                 familyRefusalReason(refusal, policy).c_str());
         }
         if (refusal == Refusal::None) list.push_back(std::move(candidate));
