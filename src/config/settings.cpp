@@ -149,17 +149,20 @@ const std::span<const Key> kKeyTables[] = {kChoiceKeys, kMainKeys, kStartKeys};
 // is none of them.
 void noteSetting(SettingsSource& config, const wchar_t* section, const wchar_t* key, const std::string& value,
                  const char* inForce, bool quoted, const char* words = "", ValueOrigin origin = ValueOrigin::Missing) {
+    // Where the value came from, by ValueOrigin: the words before and after the section it names.
+    static const char* const kFrom[] = {": not set", "\" from [", "\" from [", "\" from the per-user copy"};
+    static const char* const kFromEnd[] = {"", "]", "+]", ""};
     if (!reportEnabled()) return;
     if (origin == ValueOrigin::Missing) origin = config.getOrigin(section, key);
-    bool inSection = origin == ValueOrigin::Section || origin == ValueOrigin::PlusSection;
+    int from = static_cast<int>(origin);
     bool set = origin != ValueOrigin::Missing;
+    bool inSection = origin == ValueOrigin::Section || origin == ValueOrigin::PlusSection;
     bool known = *words == '\0';
     quoted = quoted && !value.empty();
-    reportLine("%s[%S] %S%s%s%s%s%S%s%s%s%s%s; in force: %s%s%s", known ? "setting " : "unknown value: ", section, key,
-               set ? " = \"" : ": not set", set ? value.c_str() : "", set ? "\" from " : "", inSection ? "[" : "",
-               inSection ? section : L"", origin == ValueOrigin::PlusSection ? "+]" : inSection ? "]" : "",
-               origin == ValueOrigin::PerUserCopy ? "the per-user copy" : "", known ? "" : " (it takes ", words,
-               known ? "" : ")", quoted ? "\"" : "", quoted ? value.c_str() : inForce, quoted ? "\"" : "");
+    reportLine("%s[%S] %S%s%s%s%S%s%s%s%s; in force: %s%s%s", known ? "setting " : "unknown value: ", section, key,
+               set ? " = \"" : "", set ? value.c_str() : "", kFrom[from], inSection ? section : L"", kFromEnd[from],
+               known ? "" : " (it takes ", words, known ? "" : ")", quoted ? "\"" : "", quoted ? value.c_str() : inForce,
+               quoted ? "\"" : "");
 }
 
 // Reads the keys into values, in order.
