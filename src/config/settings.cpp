@@ -248,10 +248,6 @@ bool rejectPolicyValue(SettingsSource& config, const wchar_t* key, const std::st
     return false;
 }
 
-std::string boundText(const JavaVersion& bound, const char* none) {
-    return isUnboundedVersion(bound) ? std::string(none) : formatJavaVersion(bound);
-}
-
 // The six keys of the runtime choice; false (its message shown) when one of them holds a value
 // that is none of its words.
 bool readPolicy(SettingsSource& config, SelectionPolicyTexts& texts, JvmSelectionPolicy& policy) {
@@ -263,13 +259,12 @@ bool readPolicy(SettingsSource& config, SelectionPolicyTexts& texts, JvmSelectio
         const std::string& value;
         bool rejected;
         std::string (*words)();  // null for a version bound
-        const char* inForce;
+        const char* inForce;  // for a bound: when there is none
+        const JavaVersion* bound;
     };
-    std::string minimum = reportEnabled() ? boundText(policy.minJavaVersion, "no minimum") : std::string();
-    std::string maximum = reportEnabled() ? boundText(policy.maxJavaVersion, "no maximum") : std::string();
     const Key keys[] = {
-        {L"Minimum Version", texts.minimumVersion, rejects.minimumVersion, nullptr, minimum.c_str()},
-        {L"Maximum Version", texts.maximumVersion, rejects.maximumVersion, nullptr, maximum.c_str()},
+        {L"Minimum Version", texts.minimumVersion, rejects.minimumVersion, nullptr, "no minimum", &policy.minJavaVersion},
+        {L"Maximum Version", texts.maximumVersion, rejects.maximumVersion, nullptr, "no maximum", &policy.maxJavaVersion},
         {L"JVM Type", texts.jvmType, rejects.jvmType, jvmTypeWords, kTypes[static_cast<int>(policy.jvmType)]},
         {L"JVM Source", texts.jvmSource, rejects.jvmSource, jvmSourceWords,
          texts.jvmSource.empty() ? "JDKs and JREs alike" : texts.jvmSource.c_str()},
@@ -280,7 +275,9 @@ bool readPolicy(SettingsSource& config, SelectionPolicyTexts& texts, JvmSelectio
     };
     for (const Key& key : keys) {
         if (!key.rejected) {
-            noteSetting(config, kJreSection, key.name, key.value, key.inForce, false);
+            bool bounded = key.bound && reportEnabled() && !isUnboundedVersion(*key.bound);
+            noteSetting(config, kJreSection, key.name, key.value,
+                        bounded ? formatJavaVersion(*key.bound).c_str() : key.inForce, false);
             continue;
         }
         std::string words = key.words ? key.words() : std::string();
