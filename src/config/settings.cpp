@@ -260,7 +260,7 @@ bool readPolicy(SettingsSource& config, SelectionPolicyTexts& texts, JvmSelectio
         bool rejected;
         std::string (*words)();  // null for a version bound
         const char* inForce;  // for a bound: when there is none
-        const JavaVersion* bound;
+        const JavaVersion* bound = nullptr;
     };
     const Key keys[] = {
         {L"Minimum Version", texts.minimumVersion, rejects.minimumVersion, nullptr, "no minimum", &policy.minJavaVersion},
