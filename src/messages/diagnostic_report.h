@@ -15,7 +15,8 @@ void openDiagnosticReport();
 bool reportEnabled();
 // One line of the report (in the process's code page; the line break is added): format with each
 // "%s" replaced by the next argument's text (a const char*), each "%S" by a UTF-16 text's (a
-// const wchar_t*, in the code page), each "%d" and "%u" by an int's or an unsigned's digits. One call for the whole line: the caller builds no text of its own for it.
+// const wchar_t*, in the code page), each "%d" and "%u" by an int's or an unsigned's digits; it
+// takes no other conversion. One call for the whole line: the caller builds no text of its own.
 void reportLine(const char* format, ...) LX_REPORT_FORMAT;
 // The end of a phase of the start: its name and the milliseconds since the previous phase ended
 // (the first one since the report was opened).
