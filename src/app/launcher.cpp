@@ -58,8 +58,8 @@ bool Launcher::initialize() {
     }
     if (!readOwnPath(modulePath)) return false;
     if (reportEnabled()) {
-        reportLine(joinText({"launcher: ", modulePath, " (", kArchitectureName, ")"}));
-        for (const std::string& argument : arguments) reportLine("argument: " + argument);
+        reportLine("launcher: %s (%s)", modulePath.c_str(), kArchitectureName);
+        for (const std::string& argument : arguments) reportLine("argument: %s", argument.c_str());
     }
     std::string configPath;
     if (!configPathFor(modulePath, configPath)) {
@@ -73,7 +73,7 @@ bool Launcher::initialize() {
 
     SecondaryMainTarget target{&vm, allowsIbmRuntime(settings.policy)};
     if (!setupSingleInstance(settings.singleInstance, modulePath, arguments, target, channel)) return false;
-    reportLine(singleInstanceDecision(settings.singleInstance, channel));
+    reportLine("%s", singleInstanceDecision(settings.singleInstance, channel));
     reportPhase("single instance");
     if (channel.singleInstance && !channel.isFirstInstance) return true;
 
@@ -83,11 +83,10 @@ bool Launcher::initialize() {
     if (!resolveRuntime(search, {findPrivateRuntime, chooseRuntimeWithDialog}, runtime)) return false;
     reportPhase("runtime search");
     if (!runtime.pickedFolder.empty()) saveJrePath(settings, modulePath, runtime.pickedFolder);
-    reportLazily([&] {
-        if (runtime.runPairProduct)
-            return joinText({"pair: the JVM library is for the other architecture: ", settings.pairProduct, " runs it"});
-        return std::string(settings.pairProduct.empty() ? "pair: no Pair Product" : "pair: not needed, this launcher hosts the JVM library");
-    });
+    if (runtime.runPairProduct)
+        reportLine("pair: the JVM library is for the other architecture: %s runs it", settings.pairProduct.c_str());
+    else
+        reportLine(settings.pairProduct.empty() ? "pair: no Pair Product" : "pair: not needed, this launcher hosts the JVM library");
     // The companion's own first instance runs the VM and answers: this process runs none, so it
     // must not hold the channel, or later starts would wait on it for an answer that never comes.
     if (runtime.runPairProduct) releaseSingleInstance(channel);

@@ -3,10 +3,7 @@
 
 #include <windows.h>
 
-#include <string>
-
 #include "app/launcher.h"
-#include "app/util/text.h"
 #include "messages/diagnostic_report.h"
 
 int runLauncher() {
@@ -19,7 +16,7 @@ int runLauncher() {
     }
     // After the tear-down, which waits for the application's last non-daemon thread.
     reportPhase("tear-down");
-    if (reportEnabled()) reportLine("exit code: " + signedDecimalText(exitCode));
+    reportLine("exit code: %d", exitCode);
     return exitCode;
 }
 

@@ -144,26 +144,25 @@ constexpr Key kStartKeys[] = {
 };
 const std::span<const Key> kKeyTables[] = {kChoiceKeys, kMainKeys, kStartKeys};
 
-// The report's line for a key: its value, where it came from and what is in force; words names
-// what it accepts when the value is none of them.
+// The report's line for a key: its value, where it came from and what is in force (the value
+// quoted when quoted and it is not empty, else inForce); words names what it accepts when the value
+// is none of them.
 void noteSetting(SettingsSource& config, const wchar_t* section, const wchar_t* key, const std::string& value,
-                 std::string_view inForce, std::string_view words = {}, ValueOrigin origin = ValueOrigin::Missing) {
+                 const char* inForce, bool quoted, const char* words = "", ValueOrigin origin = ValueOrigin::Missing) {
+    // Where the value came from, by ValueOrigin: the words before and after the section it names.
+    static const char* const kFrom[] = {": not set", "\" from [", "\" from [", "\" from the per-user copy"};
+    static const char* const kFromEnd[] = {"", "]", "+]", ""};
     if (!reportEnabled()) return;
-    std::string sectionName = narrowName(section);
     if (origin == ValueOrigin::Missing) origin = config.getOrigin(section, key);
-    bool inSection = origin == ValueOrigin::Section || origin == ValueOrigin::PlusSection;
+    int from = static_cast<int>(origin);
     bool set = origin != ValueOrigin::Missing;
-    reportLine(joinText({words.empty() ? "setting [" : "unknown value: [", sectionName, "] ", narrowName(key),
-                         set ? " = \"" : ": not set", set ? std::string_view(value) : "", set ? "\" from " : "",
-                         inSection ? "[" : "", inSection ? std::string_view(sectionName) : "",
-                         origin == ValueOrigin::PlusSection ? "+]" : inSection ? "]" : "",
-                         origin == ValueOrigin::PerUserCopy ? "the per-user copy" : "",
-                         words.empty() ? "" : " (it takes ", words, words.empty() ? "" : ")", "; in force: ", inForce}));
-}
-
-// A value as the report shows it in force: quoted, or what an empty one means.
-std::string inForceText(const std::string& value, const char* empty) {
-    return value.empty() ? std::string(empty) : joinText({"\"", value, "\""});
+    bool inSection = origin == ValueOrigin::Section || origin == ValueOrigin::PlusSection;
+    bool known = *words == '\0';
+    quoted = quoted && !value.empty();
+    reportLine("%s[%S] %S%s%s%s%S%s%s%s%s; in force: %s%s%s", known ? "setting " : "unknown value: ", section, key,
+               set ? " = \"" : "", set ? value.c_str() : "", kFrom[from], inSection ? section : L"", kFromEnd[from],
+               known ? "" : " (it takes ", words, known ? "" : ")", quoted ? "\"" : "", quoted ? value.c_str() : inForce,
+               quoted ? "\"" : "");
 }
 
 // Reads the keys into values, in order.
@@ -174,8 +173,7 @@ void readKeys(SettingsSource& config, std::span<const Key> keys, Values& values)
             ValueOrigin origin = ValueOrigin::Missing;
             std::string& path = key.text(values);
             path = readJrePath(config, values.modulePath, values.settings, &origin);
-            if (reportEnabled())
-                noteSetting(config, section, key.name, path, inForceText(path, "no saved runtime folder"), {}, origin);
+            noteSetting(config, section, key.name, path, "no saved runtime folder", true, "", origin);
             continue;
         }
         std::string value = read(config, section, key.name, key.how);
@@ -184,13 +182,12 @@ void readKeys(SettingsSource& config, std::span<const Key> keys, Values& values)
             bool isOn = equalsAnyCase(value, words.on);
             bool known = value.empty() || isOn || equalsAnyCase(value, words.off);
             if (reportEnabled())
-                noteSetting(config, section, key.name, value, isOn ? "on" : "off",
-                            known ? "" : joinText({words.on, ", ", words.off}));
+                noteSetting(config, section, key.name, value, isOn ? "on" : "off", false,
+                            known ? "" : joinText({words.on, ", ", words.off}).c_str());
             key.flag(values) = isOn;
             continue;
         }
-        if (key.kind == Kind::Text && reportEnabled())
-            noteSetting(config, section, key.name, value, inForceText(value, "empty (default)"));
+        if (key.kind == Kind::Text) noteSetting(config, section, key.name, value, "empty (default)", true);
         key.text(values) = std::move(value);
     }
 }
@@ -231,11 +228,11 @@ void reportUnknownEntries(SettingsSource& config) {
     for (const std::string& section : config.getSectionNames()) {
         Section known;
         if (!knownSection(section, true, known)) {
-            reportLine(joinText({"unknown section: [", section, "]"}));
+            reportLine("unknown section: [%s]", section.c_str());
             continue;
         }
         for (const std::string& key : unknownKeys(config, known, section))
-            reportLine(joinText({"unknown key: [", section, "] ", key}));
+            reportLine("unknown key: [%s] %s", section.c_str(), key.c_str());
     }
 }
 
@@ -251,10 +248,6 @@ bool rejectPolicyValue(SettingsSource& config, const wchar_t* key, const std::st
     return false;
 }
 
-std::string boundText(const JavaVersion& bound, const char* none) {
-    return isUnboundedVersion(bound) ? std::string(none) : formatJavaVersion(bound);
-}
-
 // The six keys of the runtime choice; false (its message shown) when one of them holds a value
 // that is none of its words.
 bool readPolicy(SettingsSource& config, SelectionPolicyTexts& texts, JvmSelectionPolicy& policy) {
@@ -266,37 +259,36 @@ bool readPolicy(SettingsSource& config, SelectionPolicyTexts& texts, JvmSelectio
         const std::string& value;
         bool rejected;
         std::string (*words)();  // null for a version bound
-        std::string inForce;
+        const char* inForce;  // for a bound: when there is none
+        const JavaVersion* bound = nullptr;
     };
     const Key keys[] = {
-        {L"Minimum Version", texts.minimumVersion, rejects.minimumVersion, nullptr,
-         reportEnabled() ? boundText(policy.minJavaVersion, "no minimum") : std::string()},
-        {L"Maximum Version", texts.maximumVersion, rejects.maximumVersion, nullptr,
-         reportEnabled() ? boundText(policy.maxJavaVersion, "no maximum") : std::string()},
+        {L"Minimum Version", texts.minimumVersion, rejects.minimumVersion, nullptr, "no minimum", &policy.minJavaVersion},
+        {L"Maximum Version", texts.maximumVersion, rejects.maximumVersion, nullptr, "no maximum", &policy.maxJavaVersion},
         {L"JVM Type", texts.jvmType, rejects.jvmType, jvmTypeWords, kTypes[static_cast<int>(policy.jvmType)]},
         {L"JVM Source", texts.jvmSource, rejects.jvmSource, jvmSourceWords,
-         texts.jvmSource.empty() ? "JDKs and JREs alike" : texts.jvmSource},
+         texts.jvmSource.empty() ? "JDKs and JREs alike" : texts.jvmSource.c_str()},
         {L"VM Provider", texts.vmProvider, rejects.vmProvider, vmProviderWords,
-         texts.vmProvider.empty() ? "Sun/Oracle runtimes only" : texts.vmProvider},
+         texts.vmProvider.empty() ? "Sun/Oracle runtimes only" : texts.vmProvider.c_str()},
         {L"Modern Runtimes", texts.modernRuntimes, rejects.modernRuntimes, modernRuntimesWords,
          policy.modernRuntimes ? "today's installers, JAVA_HOME and the Path searched too" : "not searched"},
     };
     for (const Key& key : keys) {
         if (!key.rejected) {
-            noteSetting(config, kJreSection, key.name, key.value, key.inForce);
+            bool bounded = key.bound && reportEnabled() && !isUnboundedVersion(*key.bound);
+            noteSetting(config, kJreSection, key.name, key.value,
+                        bounded ? formatJavaVersion(*key.bound).c_str() : key.inForce, false);
             continue;
         }
         std::string words = key.words ? key.words() : std::string();
-        noteSetting(config, kJreSection, key.name, key.value, "none: the start stops",
-                    words.empty() ? std::string_view("\"any\" or a version") : std::string_view(words));
+        noteSetting(config, kJreSection, key.name, key.value, "none: the start stops", false,
+                    words.empty() ? "\"any\" or a version" : words.c_str());
         return rejectPolicyValue(config, key.name, key.value, words);
     }
-    noteSetting(config, kJreSection, L"Preferred versions", texts.preferredVersions, "as written");
+    noteSetting(config, kJreSection, L"Preferred versions", texts.preferredVersions, "as written", false);
     for (const std::string& entry : rejects.preferredVersions)
-        reportLazily([&] {
-            return joinText({"unknown value: [Java Runtime Environment] Preferred versions entry \"", entry,
-                             "\" is no version; it matches any runtime"});
-        });
+        reportLine("unknown value: [Java Runtime Environment] Preferred versions entry \"%s\" is no version; it "
+                   "matches any runtime", entry.c_str());
     return true;
 }
 
@@ -329,8 +321,8 @@ std::string explainMissingSetting(SettingsSource& config, const wchar_t* section
 bool readSettings(SettingsSource& config, const std::string& modulePath, Settings& settings) {
     settings.configPath = config.filePath();
     if (reportEnabled()) {
-        reportLine(joinText({"settings file: ", settings.configPath,
-                             entryExists(settings.configPath) ? "" : " (it does not exist: every key is empty)"}));
+        reportLine("settings file: %s%s", settings.configPath.c_str(),
+                   entryExists(settings.configPath) ? "" : " (it does not exist: every key is empty)");
         reportUnknownEntries(config);
     }
     SelectionPolicyTexts choice;

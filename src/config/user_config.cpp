@@ -86,7 +86,7 @@ std::string readJrePath(SettingsSource& config, const std::string& modulePath, c
     if (perUserCopyInForce(settings)) {
         std::string own = perUserConfigPath(modulePath, settings.productName, settings.productCode, false);
         bool exists = fileExists(own);
-        if (reportEnabled()) reportLine("per-user copy: " + own + (exists ? " (read: its JRE Path counts)" : " (none yet)"));
+        reportLine("per-user copy: %s%s", own.c_str(), exists ? " (read: its JRE Path counts)" : " (none yet)");
         if (exists) {
             if (origin) *origin = ValueOrigin::PerUserCopy;
             return ConfigFile(own).getValue(kJreSection, kJrePathKey);

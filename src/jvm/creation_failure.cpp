@@ -68,7 +68,7 @@ DWORD WINAPI showCrash(void*) {
                                              hexText(crash.address, sizeof(void*) * 2).c_str(),
                                              moduleAt(crash.address).c_str());
     showError(creationFailureText(loadString(IDS_REASON_CRASHED), place, keptVmOutput()).c_str());
-    reportLazily([] { return joinText({"exit code: the exception's code (0x", hexText(crash.code, 8), ")"}); });
+    if (reportEnabled()) reportLine("exit code: the exception's code (0x%s)", hexText(crash.code, 8).c_str());
     return 0;
 }
 
@@ -130,7 +130,7 @@ void endVmCreation(jint result) {
     LPTOP_LEVEL_EXCEPTION_FILTER current = SetUnhandledExceptionFilter(previousFilter);
     if (current != creationCrashFilter) SetUnhandledExceptionFilter(current);
     std::string output = takeVmOutput();
-    if (reportEnabled()) reportLine("JNI_CreateJavaVM result: " + signedDecimalText(result));
+    reportLine("JNI_CreateJavaVM result: %d", static_cast<int>(result));
     if (result == JNI_OK || told.exchange(true)) return;
     std::string first;
     if (result < JNI_EINVAL || result > JNI_ERR) first = formatResourceString(IDS_UNKNOWN_JNI_RESULT, result);

@@ -100,7 +100,7 @@ bool loadJvmLibrary(const std::string& path, JvmHost& host) {
         return false;
     }
     host.libraryPath = path;
-    if (reportEnabled()) reportLine("jvm.dll loaded: " + path);
+    reportLine("jvm.dll loaded: %s", path.c_str());
     host.createJavaVmEntry = resolveEntry<CreateJavaVmFunction>(library, "JNI_CreateJavaVM");
     if (!host.createJavaVmEntry) return false;
     host.getDefaultJavaVmInitArgsEntry =
@@ -143,7 +143,7 @@ DWORD waitForJvm(JvmThread& jvm) {
 // While the VM is being created, a hook means the VM gives up its start and ends the process.
 void JNICALL vmExitHook(jint code) {
     if (vmCreationInProgress()) vmEndsProcessDuringCreation(&code);
-    if (reportEnabled()) reportLine("exit code: " + signedDecimalText(code) + " (the VM ends the process)");
+    reportLine("exit code: %d (the VM ends the process)", static_cast<int>(code));
 }
 
 void JNICALL vmAbortHook() {

@@ -50,12 +50,12 @@ void showNoClassPath(const Settings& settings, const std::string& modulePath, co
 }
 
 void reportOptions(const JvmRun& run) {
-    for (const std::string& option : run.options) reportLine("VM option: " + option);
-    reportLine("class path: " + run.main.classPath);
-    reportLine("main class: " + run.main.mainClass);
-    for (const std::string& argument : run.main.arguments) reportLine("main argument: " + argument);
-    if (!run.outputFile.empty()) reportLine("Output File: " + run.outputFile);
-    if (!run.errorFile.empty()) reportLine("Error File: " + run.errorFile);
+    for (const std::string& option : run.options) reportLine("VM option: %s", option.c_str());
+    reportLine("class path: %s", run.main.classPath.c_str());
+    reportLine("main class: %s", run.main.mainClass.c_str());
+    for (const std::string& argument : run.main.arguments) reportLine("main argument: %s", argument.c_str());
+    if (!run.outputFile.empty()) reportLine("Output File: %s", run.outputFile.c_str());
+    if (!run.errorFile.empty()) reportLine("Error File: %s", run.errorFile.c_str());
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ bool assembleJvmOptions(const Settings& settings, const MainTarget& target, cons
         return false;
     }
     if (reportEnabled())
-        for (const std::string& entry : unmatched) reportLine("class path entry matches no file: " + entry);
+        for (const std::string& entry : unmatched) reportLine("class path entry matches no file: %s", entry.c_str());
     run.main.classPath = classPath;
     run.vmParameters = trimBlanks(settings.vmParameters);
     if (!libraryOption.empty()) run.options.push_back(libraryOption);

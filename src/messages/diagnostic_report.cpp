@@ -4,6 +4,7 @@
 
 #include "app/util/text.h"
 
+#include <cstdarg>
 #include <memory>
 
 namespace {
@@ -23,62 +24,77 @@ void write(const std::string& text) {
     ReleaseSRWLockExclusive(&reportLock);
 }
 
-// Milliseconds with one decimal (in floating point: a 32-bit process has no 64-bit division of its own).
-std::string milliseconds(double ticks, double perSecond) {
-    unsigned long tenths = static_cast<unsigned long>(ticks * 10000.0 / perSecond);
-    return joinText({decimalText(tenths / 10), ".", decimalText(tenths % 10), " ms"});
+// Tenths of milliseconds (in floating point: a 32-bit process has no 64-bit division of its own).
+unsigned tenthsOfMilliseconds(double ticks, double perSecond) {
+    return static_cast<unsigned>(ticks * 10000.0 / perSecond);
 }
 
 // How long the process ran before the report was opened.
-std::string sinceProcessStart() {
+void reportSinceProcessStart() {
     FILETIME creation, exitTime, kernel, user, now;
-    if (!GetProcessTimes(GetCurrentProcess(), &creation, &exitTime, &kernel, &user)) return "?";
+    if (!GetProcessTimes(GetCurrentProcess(), &creation, &exitTime, &kernel, &user)) {
+        reportLine("report opened: ? after the process started");
+        return;
+    }
     GetSystemTimeAsFileTime(&now);
     ULARGE_INTEGER from{{creation.dwLowDateTime, creation.dwHighDateTime}};
     ULARGE_INTEGER to{{now.dwLowDateTime, now.dwHighDateTime}};
-    return milliseconds(static_cast<double>(to.QuadPart - from.QuadPart), 1e7);  // 100-ns units
+    unsigned tenths = tenthsOfMilliseconds(static_cast<double>(to.QuadPart - from.QuadPart), 1e7);  // 100-ns units
+    reportLine("report opened: %u.%u ms after the process started", tenths / 10, tenths % 10);
 }
 
 }  // namespace
 
 void openDiagnosticReport() {
-    // The one lookup a start without the variable pays for.
-    wchar_t small[MAX_PATH];
-    DWORD length = GetEnvironmentVariableW(kVariable, small, MAX_PATH);
+    // The one lookup a start without the variable pays for: the length of its value.
+    DWORD length = GetEnvironmentVariableW(kVariable, nullptr, 0);
     if (length == 0) return;
-    std::unique_ptr<wchar_t[]> large;
-    const wchar_t* name = small;
-    if (length >= MAX_PATH) {
-        large.reset(new wchar_t[length]);
-        if (GetEnvironmentVariableW(kVariable, large.get(), length) >= length) return;
-        name = large.get();
-    }
-    reportFile = CreateFileW(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+    std::unique_ptr<wchar_t[]> name(new wchar_t[length]);
+    if (GetEnvironmentVariableW(kVariable, name.get(), length) >= length) return;
+    reportFile = CreateFileW(name.get(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                              nullptr);
     if (reportFile == INVALID_HANDLE_VALUE) return;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&phaseStart);
     reportLine("lxlauncher diagnostic report");
-    reportLine(joinText({"report opened: ", sinceProcessStart(), " after the process started"}));
+    reportSinceProcessStart();
 }
 
 bool reportEnabled() { return reportFile != INVALID_HANDLE_VALUE; }
 
-void reportLine(const std::string& line) {
-    if (reportEnabled()) write(line + "\r\n");
-}
-
-void reportLine(const char* line) {
-    if (reportEnabled()) write(std::string(line) + "\r\n");
+void reportLine(const char* format, ...) {
+    if (!reportEnabled()) return;
+    va_list args;
+    va_start(args, format);
+    std::string line;
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%')
+            line += *p;
+        else if (*++p == 's')
+            line += va_arg(args, const char*);
+        else if (*p == 'S') {
+            const wchar_t* text = va_arg(args, const wchar_t*);
+            line += narrowText(text, lstrlenW(text));
+        } else {
+            unsigned value = va_arg(args, unsigned);
+            if (*p == 'd' && static_cast<int>(value) < 0) {
+                line += '-';
+                value = 0 - value;
+            }
+            line += decimalText(value);
+        }
+    }
+    va_end(args);
+    line += "\r\n";
+    write(line);
 }
 
 void reportPhase(const char* name) {
     if (!reportEnabled()) return;
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
-    std::string line = joinText({"phase ", name, ": ",
-                                 milliseconds(static_cast<double>(now.QuadPart - phaseStart.QuadPart),
-                                              static_cast<double>(frequency.QuadPart))});
+    unsigned tenths = tenthsOfMilliseconds(static_cast<double>(now.QuadPart - phaseStart.QuadPart),
+                                           static_cast<double>(frequency.QuadPart));
     phaseStart = now;
-    reportLine(line);
+    reportLine("phase %s: %u.%u ms", name, tenths / 10, tenths % 10);
 }

@@ -117,9 +117,9 @@ int showMessage(HWND owner, const char* text, const char* caption, UINT type) {
 
 void showError(const char* text) {
     if (reportEnabled()) {
-        std::string line = "message box: ";
-        for (const char* p = text; *p; ++p) line += *p == '\n' ? std::string(" | ") : std::string(1, *p);
-        reportLine(line);
+        std::string line;
+        for (const char* p = text; *p; ++p) *p == '\n' ? line += " | " : line += *p;
+        reportLine("message box: %s", line.c_str());
     }
     showMessage(messageOwner(), text, nullptr, MB_ICONERROR);
 }

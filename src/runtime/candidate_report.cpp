@@ -3,25 +3,28 @@
 #include "app/util/architecture.h"
 #include "app/util/paths.h"
 #include "app/util/text.h"
+#include "messages/diagnostic_report.h"
 #include "runtime/jvm_library.h"
 
-std::string registrySource(HKEY hive, const std::string& key, const wchar_t* value, bool otherArchitecture) {
-    return joinText({hive == HKEY_CURRENT_USER ? "HKCU\\" : "HKLM\\", key, " (",
+std::string registrySource(HKEY hive, const char* key, const char* subkey, const wchar_t* value,
+                           bool otherArchitecture) {
+    return joinText({hive == HKEY_CURRENT_USER ? "HKCU\\" : "HKLM\\", key, subkey, " (",
                      otherArchitecture ? kOtherArchitectureName : kArchitectureName, " view)",
                      value ? ", value " : "", value ? narrowText(value, lstrlenW(value)) : std::string()});
 }
 
-std::string candidateLine(const std::string& source, const std::string& home, const JreCandidate& candidate,
-                          const std::string& library, const char* kind, std::string_view why) {
+void reportCandidate(const char* source, const std::string& home, const JreCandidate& candidate,
+                     const std::string& library, const char* kind, const char* why) {
     if (!kind) kind = entryExists(home + "bin\\javac.exe") ? "JDK" : "JRE";
     bool named = !library.empty();
-    bool refused = !why.empty();
-    return joinText({"runtime candidate (", source, "): ", home, candidate.versioned ? ", version " : ", no version",
-                     candidate.versioned ? formatJavaVersion(candidate.version) : std::string(), ", ", kind,
-                     named ? (candidate.serverVm ? ", server VM " : ", client VM ") : "", library,
-                     named ? (isForeignJvmLibrary(library) ? " (" : " (not ") : "", named ? kOtherArchitectureName : "",
-                     named ? ")" : "", ": ", refused ? "refused (" : candidate.favored ? "offered, favoured" : "offered",
-                     why, refused ? ")" : ""});
+    bool refused = *why != '\0';
+    std::string version = candidate.versioned ? formatJavaVersion(candidate.version) : std::string();
+    reportLine("runtime candidate (%s): %s%s%s, %s%s%s%s%s%s: %s%s%s", source, home.c_str(),
+               candidate.versioned ? ", version " : ", no version", version.c_str(), kind,
+               named ? (candidate.serverVm ? ", server VM " : ", client VM ") : "", library.c_str(),
+               named ? (isForeignJvmLibrary(library) ? " (" : " (not ") : "", named ? kOtherArchitectureName : "",
+               named ? ")" : "", refused ? "refused (" : candidate.favored ? "offered, favoured" : "offered", why,
+               refused ? ")" : "");
 }
 
 std::string boundsText(const JvmSelectionPolicy& policy) {

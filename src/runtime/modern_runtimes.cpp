@@ -105,7 +105,7 @@ bool admitted(const JvmSelectionPolicy& policy, const std::string& home, Runtime
 }
 
 std::string sourceOf(const ModernSearch& search, const Origin& origin, const wchar_t* value) {
-    if (origin.hive) return registrySource(origin.hive, origin.key, value, search.otherArchitecture);
+    if (origin.hive) return registrySource(origin.hive, origin.key.c_str(), "", value, search.otherArchitecture);
     return origin.variable;
 }
 
@@ -167,10 +167,9 @@ void offer(ModernSearch& search, const std::string& folder, const Origin& origin
     if (refusal == Refusal::AlreadyFound) return;
     // A refusal names the library only when it is the other architecture's.
     if (refusal != Refusal::None && refusal != Refusal::OtherArchitecture) library.clear();
-    reportLazily([&] {
-        return candidateLine(sourceOf(search, origin, value), candidate.home, candidate, library, nullptr,
-                             refusalReason(refusal, candidate));
-    });
+    if (reportEnabled())
+        reportCandidate(sourceOf(search, origin, value).c_str(), candidate.home, candidate, library, nullptr,
+                        refusalReason(refusal, candidate));
     if (refusal == Refusal::None) search.list.push_back(std::move(candidate));
 }
 

@@ -88,14 +88,17 @@ void searchFamily(const JvmSelectionPolicy& policy, const RegistryFamily& family
         std::string library;
         Refusal refusal = considerFamilyEntry(policy, family, familyKey.get(), name, access, type, candidate, library);
         if (refusal == Refusal::None) candidate.favored = favored;
-        reportLazily([&] {
-            std::string source = registrySource(HKEY_LOCAL_MACHINE, std::string(family.key) + name, L"JavaHome", otherView);
-            if (refusal == Refusal::NoHome) return joinText({"runtime candidate (", source, "): refused (no JavaHome value)"});
-            // The bounds are checked before the home is read: the report names it all the same.
-            std::string home = candidate.home;
-            if (refusal == Refusal::OutsideVersionBounds) readJavaHome(familyKey.get(), name, access, home);
-            return candidateLine(source, home, candidate, library, kind, familyRefusalReason(refusal, policy));
-        });
+        if (reportEnabled()) {
+            std::string source = registrySource(HKEY_LOCAL_MACHINE, family.key, name, L"JavaHome", otherView);
+            // The bounds are checked before the home is read: the report names it all the same (a
+            // refused candidate is not kept).
+            if (refusal == Refusal::OutsideVersionBounds) readJavaHome(familyKey.get(), name, access, candidate.home);
+            if (refusal == Refusal::NoHome)
+                reportLine("runtime candidate (%s): refused (no JavaHome value)", source.c_str());
+            else
+                reportCandidate(source.c_str(), candidate.home, candidate, library, kind,
+                                familyRefusalReason(refusal, policy).c_str());
+        }
         if (refusal == Refusal::None) list.push_back(std::move(candidate));
     }
 }
@@ -112,16 +115,15 @@ bool chooseFromRegistry(const JvmSelectionPolicy& policy, bool otherArchitecture
     std::vector<JreCandidate> list = searchRegistry(policy, otherArchitecture);
     JreCandidate chosen;
     if (!chooseCandidate(policy, list, chosen)) {
-        reportLazily([&] { return joinText({"registry: no runtime in the ", otherArchitecture ? "other" : "own", " view"}); });
+        reportLine("registry: no runtime in the %s view", otherArchitecture ? "other" : "own");
         return false;
     }
     choice.selectedJavaVersion = chosen.version;
     choice.jvmLibraryPath = locateJvmLibrary(chosen.home, policy.jvmType);
-    reportLazily([&] {
-        return joinText({"runtime taken: ", chosen.home, " (version ", formatJavaVersion(chosen.version),
-                         ", the first of ", decimalText(list.size()), " by rank and Preferred versions): ",
-                         choice.jvmLibraryPath});
-    });
+    if (reportEnabled())
+        reportLine("runtime taken: %s (version %s, the first of %u by rank and Preferred versions): %s",
+                   chosen.home.c_str(), formatJavaVersion(chosen.version).c_str(), static_cast<unsigned>(list.size()),
+                   choice.jvmLibraryPath.c_str());
     return true;
 }
 
@@ -129,11 +131,11 @@ bool chooseFromRegistry(const JvmSelectionPolicy& policy, bool otherArchitecture
 bool takeFolder(const RuntimeSearch& search, const std::string& home, RuntimeChoice& choice, const char* source) {
     choice.jvmLibraryPath = locateJvmLibrary(home, search.policy.jvmType);
     if (choice.jvmLibraryPath.empty()) {
-        reportLazily([&] { return joinText({source, " ", home, ": refused (no JVM library for the JVM Type)"}); });
+        reportLine("%s %s: refused (no JVM library for the JVM Type)", source, home.c_str());
         return false;
     }
     choice.runPairProduct = checkPairArchitecture(search.pairProduct, choice.jvmLibraryPath);
-    reportLazily([&] { return joinText({"runtime taken: ", source, " ", home, ": ", choice.jvmLibraryPath}); });
+    reportLine("runtime taken: %s %s: %s", source, home.c_str(), choice.jvmLibraryPath.c_str());
     return true;
 }
 
@@ -180,7 +182,7 @@ std::vector<JreCandidate> searchRegistry(const JvmSelectionPolicy& policy, bool 
         if (policyAdmits(policy, family.kind, family.vendor, favored))
             searchFamily(policy, family, access, favored, list);
         else
-            reportLazily([&] { return joinText({"registry key HKLM\\", family.key, ": not searched (JVM Source, VM Provider)"}); });
+            reportLine("registry key HKLM\\%s: not searched (JVM Source, VM Provider)", family.key);
     }
     if (policy.modernRuntimes) searchModernRuntimes(policy, otherArchitecture, list);
     return list;
@@ -219,7 +221,7 @@ bool resolveRuntime(const RuntimeSearch& search, const RuntimeResolutionSteps& s
     std::string home;
     bool hasPrivate = steps.findPrivateRuntime(search.launcherFolder, home);
     if (!hasPrivate)
-        reportLazily([&] { return joinText({"private runtime: none (no bin\\java.dll in ", search.launcherFolder, " or its jre\\)"}); });
+        reportLine("private runtime: none (no bin\\java.dll in %s or its jre\\)", search.launcherFolder.c_str());
     if (hasPrivate && takeFolder(search, home, choice, "private runtime")) return true;
 
     if (chooseFromRegistry(search.policy, false, choice)) {

@@ -155,7 +155,7 @@ bool chooseRuntimeWithDialog(const RuntimeSearch& search, std::string& folder, s
         reportLine("JRE Not Found dialog: cancelled");
         return false;
     }
-    if (reportEnabled()) reportLine("JRE Not Found dialog: picked " + dialog.chosenFolder);
+    reportLine("JRE Not Found dialog: picked %s", dialog.chosenFolder.c_str());
     folder = dialog.chosenFolder;
     library = dialog.chosenJvmLibrary;
     return true;

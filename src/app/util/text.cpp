@@ -36,11 +36,6 @@ std::string decimalText(unsigned long value) {
     return std::string(first, digits + sizeof digits);
 }
 
-std::string signedDecimalText(long value) {
-    unsigned long magnitude = value < 0 ? 0 - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-    return value < 0 ? "-" + decimalText(magnitude) : decimalText(magnitude);
-}
-
 const char* findCharacter(const char* text, char c) {
     for (const char* p = text; *p; p = nextCharacter(p))
         if (*p == c) return p;

@@ -22,8 +22,6 @@ std::string joinText(std::initializer_list<std::string_view> pieces);
 
 // value in decimal digits.
 std::string decimalText(unsigned long value);
-// The same with a minus sign for a negative value.
-std::string signedDecimalText(long value);
 
 // The first c at a character boundary (double-byte characters stepped over whole), or null.
 const char* findCharacter(const char* text, char c);
