@@ -196,7 +196,8 @@ const DeferredLibrary kLibraries[] = {
     {"gdi32.dll", 0 LX_GDI32_ENTRIES(LX_COUNT)},
     {"advapi32.dll", 0 LX_ADVAPI32_ENTRIES(LX_COUNT)},
 };
-HMODULE libraries[3];
+// In .bss by name: with a section of its own for each variable, the compiler puts even a zeroed one in .data.
+__attribute__((section(".bss"))) HMODULE libraries[3];
 
 }  // namespace
 

@@ -12,9 +12,28 @@
 extern "C" {
 void __set_app_type(int type);  // the C runtime tells its own errors as a window program does
 void _fpreset();                // the floating-point state the start-up object sets (x87, 64-bit precision)
-void __main();                  // the static constructors; their destructors are registered with atexit
 void lxProcessStart();
+// The linker's lists of the static constructors and of the destructor functions: -1 first, 0 last.
+using StaticFunction = void (*)();
+extern StaticFunction __CTOR_LIST__[];
+extern StaticFunction __DTOR_LIST__[];
 }
+
+namespace {
+// The destructor functions, first to last, at exit. (A static object's destructor is registered
+// with atexit by its constructor.)
+void runDestructorFunctions() {
+    for (StaticFunction* function = __DTOR_LIST__ + 1; *function; ++function) (*function)();
+}
+
+// The static constructors, last to first, as the compiler's own start-up runs them.
+void runStaticConstructors() {
+    StaticFunction* last = __CTOR_LIST__ + 1;
+    while (*last) ++last;
+    while (--last > __CTOR_LIST__) (*last)();
+    atexit(runDestructorFunctions);
+}
+}  // namespace
 
 // The executable's exit table, in the C runtime's one (as the start-up object defines it).
 extern "C" int atexit(void (*function)()) { return _onexit(reinterpret_cast<_onexit_t>(function)) ? 0 : -1; }
@@ -23,6 +42,6 @@ extern "C" int atexit(void (*function)()) { return _onexit(reinterpret_cast<_one
 __attribute__((force_align_arg_pointer)) void lxProcessStart() {
     __set_app_type(2);  // _GUI_APP
     _fpreset();
-    __main();
+    runStaticConstructors();
     exit(runLauncher());
 }

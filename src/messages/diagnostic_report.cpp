@@ -12,7 +12,7 @@ namespace {
 const wchar_t kVariable[] = L"LXLAUNCHER_DIAGNOSTICS";
 
 // Lines come from the main thread, the JVM thread and the VM's hooks: each is written whole.
-HANDLE reportFile = INVALID_HANDLE_VALUE;
+HANDLE reportFile = nullptr;  // while no report is written
 SRWLOCK reportLock = SRWLOCK_INIT;
 LARGE_INTEGER frequency;
 LARGE_INTEGER phaseStart;
@@ -51,16 +51,17 @@ void openDiagnosticReport() {
     if (length == 0) return;
     std::unique_ptr<wchar_t[]> name(new wchar_t[length]);
     if (GetEnvironmentVariableW(kVariable, name.get(), length) >= length) return;
-    reportFile = CreateFileW(name.get(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                             nullptr);
-    if (reportFile == INVALID_HANDLE_VALUE) return;
+    HANDLE file = CreateFileW(name.get(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    reportFile = file;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&phaseStart);
     reportLine("lxlauncher diagnostic report");
     reportSinceProcessStart();
 }
 
-bool reportEnabled() { return reportFile != INVALID_HANDLE_VALUE; }
+bool reportEnabled() { return reportFile != nullptr; }
 
 void reportLine(const char* format, ...) {
     if (!reportEnabled()) return;
