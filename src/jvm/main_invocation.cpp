@@ -1,5 +1,7 @@
 #include "jvm/main_invocation.h"
 
+#include <algorithm>
+
 #include "app/util/text.h"
 #include "jvm/java_strings.h"
 #include "jvm/stack_trace.h"
@@ -35,9 +37,8 @@ std::string printedExceptionLine(JNIEnv* env) {
     env->ExceptionDescribe();
     std::string trace = stackTraceText(env, thrown);
     if (env->ExceptionOccurred()) env->ExceptionClear();
-    size_t end = trace.find_first_of("\r\n");
-    std::string first = trace.substr(0, end);
-    return first.empty() ? first : joinText({loadString(IDS_VM_REPORTED), "\n", first});
+    trace.resize(std::min(trace.find_first_of("\r\n"), trace.size()));  // its first line
+    return trace.empty() ? trace : joinText({loadString(IDS_VM_REPORTED), "\n", trace});
 }
 
 // The main class's message: what the VM reported, and the class path it looked in.
