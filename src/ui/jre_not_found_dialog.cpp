@@ -90,8 +90,7 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         applyDownloadLink(*self, dialog);
         self->hyperlink.attach(GetDlgItem(dialog, IDC_JRE_LINK));
         SetDlgItemTextA(dialog, IDC_JRE_MESSAGE, self->messageText.c_str());
-        SendDlgItemMessageA(dialog, IDC_JRE_ICON, STM_SETICON,
-                            reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_ERROR)), 0);
+        showErrorIcon(dialog, IDC_JRE_ICON);
         EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
         centreDialog(dialog);
         return FALSE;
