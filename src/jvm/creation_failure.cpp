@@ -64,11 +64,12 @@ DWORD WINAPI showCrash(void*) {
     std::string name;
     for (const ExceptionName& known : kExceptionNames)
         if (known.code == crash.code) name = joinText({" (", loadString(known.textId), ")"});
-    std::string place = formatResourceString(IDS_CRASH_AT, hexText(crash.code, 8).c_str(), name.c_str(),
+    std::string code = hexText(crash.code, 8);
+    std::string place = formatResourceString(IDS_CRASH_AT, code.c_str(), name.c_str(),
                                              hexText(crash.address, sizeof(void*) * 2).c_str(),
                                              moduleAt(crash.address).c_str());
     showError(creationFailureText(loadString(IDS_REASON_CRASHED), place, keptVmOutput()).c_str());
-    if (reportEnabled()) reportLine("exit code: the exception's code (0x%s)", hexText(crash.code, 8).c_str());
+    reportLine("exit code: the exception's code (0x%s)", code.c_str());
     return 0;
 }
 
