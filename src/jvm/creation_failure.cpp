@@ -108,7 +108,7 @@ std::string creationFailureText(const std::string& reason, const std::string& fi
     std::string text = formatResourceString(IDS_JNI_EXCEPTION, loadString(IDS_CREATE_VM_FAILED).c_str(), reason.c_str());
     std::string explanation = firstExplanation;
     std::string output = asLines(vmOutput);
-    if (!output.empty()) addLine(explanation, joinText({loadString(IDS_VM_REPORTED), "\n", output}));
+    if (!output.empty()) addLine(explanation, vmReportedText(output));
     if (!parametersText.empty())
         addLine(explanation, formatResourceString(IDS_VM_PARAMETERS, parametersText.c_str()));
     addLine(explanation, formatResourceString(IDS_RUNTIME_LIBRARY, runtimeLibrary.c_str()));

@@ -5,6 +5,7 @@
 #include "app/util/text.h"
 #include "jvm/java_strings.h"
 #include "jvm/stack_trace.h"
+#include "jvm/vm_output.h"
 #include "messages/diagnostic_report.h"
 #include "messages/error_reporter.h"
 #include "splash/splash_window.h"
@@ -38,7 +39,7 @@ std::string printedExceptionLine(JNIEnv* env) {
     std::string trace = stackTraceText(env, thrown);
     if (env->ExceptionOccurred()) env->ExceptionClear();
     trace.resize(std::min(trace.find_first_of("\r\n"), trace.size()));  // its first line
-    return trace.empty() ? trace : joinText({loadString(IDS_VM_REPORTED), "\n", trace});
+    return trace.empty() ? trace : vmReportedText(trace);
 }
 
 // The main class's message: what the VM reported, and the class path it looked in.
