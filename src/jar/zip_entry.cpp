@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <memory>
+
 namespace {
 
 const size_t kInputChunk = 64 * 1024;
@@ -52,9 +54,9 @@ int writeOutput(void* context, unsigned char* buffer, unsigned count) {
 ZipStatus readDeflated(const ZipSource& source, const ZipEntry& entry, uint64_t dataOffset, size_t limit,
                        bool (*enough)(const std::string& data, size_t from), std::string& data) {
     Inflation inflation{source, dataOffset, entry.compressedSize, limit, enough, data, {}};
-    std::string window(size_t(1) << kWindowBits, '\0');
+    std::unique_ptr<unsigned char[]> window(new unsigned char[size_t(1) << kWindowBits]);
     z_stream stream = {};
-    if (inflateBackInit(&stream, kWindowBits, reinterpret_cast<unsigned char*>(&window[0])) != Z_OK)
+    if (inflateBackInit(&stream, kWindowBits, window.get()) != Z_OK)
         return ZipStatus::TooLarge;
     int result = inflateBack(&stream, readInput, &inflation, writeOutput, &inflation);
     inflateBackEnd(&stream);

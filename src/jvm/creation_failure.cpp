@@ -64,11 +64,12 @@ DWORD WINAPI showCrash(void*) {
     std::string name;
     for (const ExceptionName& known : kExceptionNames)
         if (known.code == crash.code) name = joinText({" (", loadString(known.textId), ")"});
-    std::string place = formatResourceString(IDS_CRASH_AT, hexText(crash.code, 8).c_str(), name.c_str(),
+    std::string code = hexText(crash.code, 8);
+    std::string place = formatResourceString(IDS_CRASH_AT, code.c_str(), name.c_str(),
                                              hexText(crash.address, sizeof(void*) * 2).c_str(),
                                              moduleAt(crash.address).c_str());
     showError(creationFailureText(loadString(IDS_REASON_CRASHED), place, keptVmOutput()).c_str());
-    if (reportEnabled()) reportLine("exit code: the exception's code (0x%s)", hexText(crash.code, 8).c_str());
+    reportLine("exit code: the exception's code (0x%s)", code.c_str());
     return 0;
 }
 
@@ -107,7 +108,7 @@ std::string creationFailureText(const std::string& reason, const std::string& fi
     std::string text = formatResourceString(IDS_JNI_EXCEPTION, loadString(IDS_CREATE_VM_FAILED).c_str(), reason.c_str());
     std::string explanation = firstExplanation;
     std::string output = asLines(vmOutput);
-    if (!output.empty()) addLine(explanation, joinText({loadString(IDS_VM_REPORTED), "\n", output}));
+    if (!output.empty()) addLine(explanation, vmReportedText(output));
     if (!parametersText.empty())
         addLine(explanation, formatResourceString(IDS_VM_PARAMETERS, parametersText.c_str()));
     addLine(explanation, formatResourceString(IDS_RUNTIME_LIBRARY, runtimeLibrary.c_str()));

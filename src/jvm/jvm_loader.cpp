@@ -62,10 +62,8 @@ JNIEnv* createJavaVm(JvmHost& host, const JvmRun& run) {
     if (result != JNI_OK) return nullptr;
 
     // A failed redirection leaves the stream where the VM put it; the launch goes on.
-    if (!run.outputFile.empty() && !redirectStandardOutput(env, run.outputFile) && env->ExceptionOccurred())
-        env->ExceptionDescribe();
-    if (!run.errorFile.empty() && !redirectStandardError(env, run.errorFile) && env->ExceptionOccurred())
-        env->ExceptionDescribe();
+    if (!run.outputFile.empty()) redirectSystemStream(env, run.outputFile, "setOut");
+    if (!run.errorFile.empty()) redirectSystemStream(env, run.errorFile, "setErr");
     return env;
 }
 

@@ -35,6 +35,18 @@ bool appendModuleOptions(const Settings& settings, const MainTarget& target, con
     return true;
 }
 
+// The options the manifest asks for that the runtime takes: --add-exports and --add-opens from
+// Java 9 on, --enable-native-access from Java 22 on; none when its version is unknown.
+void appendManifestOptions(const MainTarget& target, std::vector<std::string>& options) {
+    const JarLaunchAttributes& manifest = target.jar.manifest;
+    int release = target.runtimeVersionKnown ? javaFeatureRelease(target.runtimeVersion) : 0;
+    if (release >= 9) {
+        appendEach(options, "--add-exports=", manifest.addExports, "=ALL-UNNAMED");
+        appendEach(options, "--add-opens=", manifest.addOpens, "=ALL-UNNAMED");
+    }
+    if (release >= 22 && manifest.enableNativeAccess) options.push_back("--enable-native-access=ALL-UNNAMED");
+}
+
 // Message 209, with what the launcher read: no "Class Path" at all, or entries that match no file.
 void showNoClassPath(const Settings& settings, const std::string& modulePath, const std::vector<std::string>& unmatched) {
     std::string explanation;
@@ -59,18 +71,6 @@ void reportOptions(const JvmRun& run) {
 }
 
 }  // namespace
-
-std::vector<std::string> manifestVmOptions(const JarLaunchAttributes& manifest, bool versionKnown,
-                                           const JavaVersion& version) {
-    std::vector<std::string> options;
-    int release = versionKnown ? javaFeatureRelease(version) : 0;
-    if (release >= 9) {
-        appendEach(options, "--add-exports=", manifest.addExports, "=ALL-UNNAMED");
-        appendEach(options, "--add-opens=", manifest.addOpens, "=ALL-UNNAMED");
-    }
-    if (release >= 22 && manifest.enableNativeAccess) options.push_back("--enable-native-access=ALL-UNNAMED");
-    return options;
-}
 
 bool setsSystemProperty(const std::vector<std::string>& options, const char* name) {
     std::string option = std::string("-D") + name;
@@ -107,8 +107,7 @@ bool assembleJvmOptions(const Settings& settings, const MainTarget& target, cons
     if (!libraryOption.empty()) run.options.push_back(libraryOption);
     if (!classPath.empty()) run.options.push_back(expandEnvironment("-Djava.class.path=" + classPath));
     if (!appendModuleOptions(settings, target, modulePath, run.options)) return false;
-    for (std::string& option : manifestVmOptions(target.jar.manifest, target.runtimeVersionKnown, target.runtimeVersion))
-        run.options.push_back(std::move(option));
+    appendManifestOptions(target, run.options);
     // Percent sizes and -Xss are read before the expansion, the VM gets the expanded options.
     VmParameters parameters = splitVmParameters(settings.vmParameters, machineMemoryFigures);
     for (const std::string& option : parameters.options) run.options.push_back(expandEnvironment(option));

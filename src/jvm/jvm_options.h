@@ -6,8 +6,6 @@
 
 #include "jvm/jvm_loader.h"
 
-struct JarLaunchAttributes;
-struct JavaVersion;
 struct MainTarget;
 struct Settings;
 
@@ -17,11 +15,6 @@ struct Settings;
 // module path file's name is outside the process's code page.
 bool assembleJvmOptions(const Settings& settings, const MainTarget& target, const std::string& modulePath,
                         const std::string& libraryOption, JvmRun& run);
-
-// The options the manifest asks for that a runtime of this version takes: --add-exports and
-// --add-opens from Java 9 on, --enable-native-access from Java 22 on; none for an unknown version.
-std::vector<std::string> manifestVmOptions(const JarLaunchAttributes& manifest, bool versionKnown,
-                                           const JavaVersion& version);
 
 // An option "-Dname=..." (or "-Dname") is among options.
 bool setsSystemProperty(const std::vector<std::string>& options, const char* name);

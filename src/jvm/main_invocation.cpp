@@ -1,8 +1,11 @@
 #include "jvm/main_invocation.h"
 
+#include <algorithm>
+
 #include "app/util/text.h"
 #include "jvm/java_strings.h"
 #include "jvm/stack_trace.h"
+#include "jvm/vm_output.h"
 #include "messages/diagnostic_report.h"
 #include "messages/error_reporter.h"
 #include "splash/splash_window.h"
@@ -35,9 +38,8 @@ std::string printedExceptionLine(JNIEnv* env) {
     env->ExceptionDescribe();
     std::string trace = stackTraceText(env, thrown);
     if (env->ExceptionOccurred()) env->ExceptionClear();
-    size_t end = trace.find_first_of("\r\n");
-    std::string first = trace.substr(0, end);
-    return first.empty() ? first : joinText({loadString(IDS_VM_REPORTED), "\n", first});
+    trace.resize(std::min(trace.find_first_of("\r\n"), trace.size()));  // its first line
+    return trace.empty() ? trace : vmReportedText(trace);
 }
 
 // The main class's message: what the VM reported, and the class path it looked in.

@@ -9,34 +9,23 @@ namespace {
 const char longPathPrefix[] = "\\\\?\\";
 const size_t longPathPrefixLength = sizeof longPathPrefix - 1;
 
-// new PrintStream(new FileOutputStream(fileName)) handed to System.<setter>.
-bool redirectStream(JNIEnv* env, const std::string& fileName, const char* setter) {
+}  // namespace
+
+bool redirectSystemStream(JNIEnv* env, const std::string& fileName, const char* setter) {
     createMissingFolders(fileName);
     jstring name = newJavaString(env, fileName);
-    if (!name) return false;
-
-    jobject fileStream = newJavaObject(env, "java/io/FileOutputStream", "(Ljava/lang/String;)V", name);
-    if (!fileStream) return false;
-    jobject printStream = newJavaObject(env, "java/io/PrintStream", "(Ljava/io/OutputStream;)V", fileStream);
-    if (!printStream) return false;
-
-    jclass systemClass = env->FindClass("java/lang/System");
-    if (!systemClass) return false;
-    jmethodID set = env->GetStaticMethodID(systemClass, setter, "(Ljava/io/PrintStream;)V");
-    if (!set) return false;
-    env->CallStaticVoidMethod(systemClass, set, printStream);
+    jobject fileStream = name ? newJavaObject(env, "java/io/FileOutputStream", "(Ljava/lang/String;)V", name) : nullptr;
+    jobject printStream =
+        fileStream ? newJavaObject(env, "java/io/PrintStream", "(Ljava/io/OutputStream;)V", fileStream) : nullptr;
+    jclass systemClass = printStream ? env->FindClass("java/lang/System") : nullptr;
+    jmethodID set = systemClass ? env->GetStaticMethodID(systemClass, setter, "(Ljava/io/PrintStream;)V") : nullptr;
+    if (set) env->CallStaticVoidMethod(systemClass, set, printStream);
     if (env->ExceptionOccurred()) {
         env->ExceptionDescribe();
         return false;
     }
-    return true;
+    return set != nullptr;
 }
-
-}  // namespace
-
-bool redirectStandardOutput(JNIEnv* env, const std::string& fileName) { return redirectStream(env, fileName, "setOut"); }
-
-bool redirectStandardError(JNIEnv* env, const std::string& fileName) { return redirectStream(env, fileName, "setErr"); }
 
 bool isUncPath(const char* path) { return path[0] == '\\' && path[1] == '\\' && path[2] && path[2] != '?'; }
 

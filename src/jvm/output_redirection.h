@@ -5,9 +5,10 @@
 
 #include <string>
 
-// Point System.out (System.err) of the VM at a new file; false leaves the stream as it was.
-bool redirectStandardOutput(JNIEnv* env, const std::string& fileName);
-bool redirectStandardError(JNIEnv* env, const std::string& fileName);
+// System.<setter>(new PrintStream(new FileOutputStream(fileName))): setter "setOut" or "setErr" points
+// System.out or System.err of the VM at a new file. False leaves the stream as it was; an exception
+// on the way is printed (and so cleared).
+bool redirectSystemStream(JNIEnv* env, const std::string& fileName, const char* setter);
 
 // Creates the folders of every component but the last; 0 when they exist or were made, else the error.
 DWORD createMissingFolders(const std::string& path);

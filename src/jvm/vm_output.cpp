@@ -4,6 +4,9 @@
 
 #include <atomic>
 
+#include "app/util/text.h"
+#include "messages/error_reporter.h"
+
 namespace {
 
 // Enough for the VM's reason; the rest of a long output still goes to the stream.
@@ -86,3 +89,5 @@ std::string takeVmOutput() {
 }
 
 std::string keptVmOutput() { return kept; }
+
+std::string vmReportedText(const std::string& text) { return joinText({loadString(IDS_VM_REPORTED), "\n", text}); }

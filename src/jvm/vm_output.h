@@ -16,3 +16,6 @@ void startKeepingVmOutput();
 std::string takeVmOutput();
 // What is kept so far, for a hook that runs while the creating thread waits inside the VM.
 std::string keptVmOutput();
+
+// What the VM said, quoted in a message: "The Java VM reported:" and text below it.
+std::string vmReportedText(const std::string& text);

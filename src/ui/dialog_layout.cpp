@@ -17,6 +17,11 @@ LONG keptInside(LONG start, LONG size, LONG areaStart, LONG areaEnd) {
     return start;
 }
 
+// The dialog's window rectangle and the work area of the primary screen; false when either is unknown.
+bool windowAndWorkArea(HWND dialog, RECT& window, RECT& workArea) {
+    return GetWindowRect(dialog, &window) && SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+}
+
 void addControl(DialogLayout& layout, HWND dialog, HWND control, Anchor horizontal, Anchor vertical) {
     RECT rect;
     GetWindowRect(control, &rect);
@@ -43,10 +48,14 @@ POINT centredPosition(const RECT& window, const RECT* owner, const RECT& workAre
                  keptInside(y, height, workArea.top, workArea.bottom)};
 }
 
+void showErrorIcon(HWND dialog, int id) {
+    SendDlgItemMessageA(dialog, id, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_ERROR)), 0);
+}
+
 void centreDialog(HWND dialog) {
     RECT window;
     RECT workArea;
-    if (!GetWindowRect(dialog, &window) || !SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0)) return;
+    if (!windowAndWorkArea(dialog, window, workArea)) return;
     HWND owner = GetWindow(dialog, GW_OWNER);
     RECT ownerRect;
     bool overOwner = owner && IsWindowVisible(owner) && !IsIconic(owner) && GetWindowRect(owner, &ownerRect);
@@ -63,7 +72,7 @@ SIZE fittedSize(SIZE window, const RECT& workArea) {
 void fitDialogToWorkArea(HWND dialog, DialogLayout& layout) {
     RECT window;
     RECT workArea;
-    if (!GetWindowRect(dialog, &window) || !SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0)) return;
+    if (!windowAndWorkArea(dialog, window, workArea)) return;
     SIZE size{window.right - window.left, window.bottom - window.top};
     SIZE fitted = fittedSize(size, workArea);
     if (fitted.cx == size.cx && fitted.cy == size.cy) return;

@@ -34,6 +34,9 @@ RECT placeControl(const RECT& initial, Anchor horizontal, Anchor vertical, int d
 // Top-left corner for a window centred over the owner (or the work area) and kept inside the work area.
 POINT centredPosition(const RECT& window, const RECT* owner, const RECT& workArea);
 
+// The system's error icon in the dialog's static icon control id.
+void showErrorIcon(HWND dialog, int id);
+
 // Centres the dialog over its owner when that is visible and not minimised, else over the work area.
 void centreDialog(HWND dialog);
 

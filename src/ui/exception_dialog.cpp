@@ -31,8 +31,7 @@ INT_PTR JavaExceptionDialog::run(HWND owner) {
 void JavaExceptionDialog::initialize(HWND dialog) {
     SetDlgItemTextA(dialog, IDC_EXCEPTION_TEXT, text_.c_str());
     SendDlgItemMessageA(dialog, IDC_EXCEPTION_TEXT, EM_SETREADONLY, TRUE, 0);
-    SendDlgItemMessageA(dialog, IDC_EXCEPTION_ICON, STM_SETICON,
-                        reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_ERROR)), 0);
+    showErrorIcon(dialog, IDC_EXCEPTION_ICON);
     setupDialogLayout(dialog, exceptionDialogLayout, sizeof exceptionDialogLayout / sizeof *exceptionDialogLayout,
                       layout_);
     // A long trace scrolls: the dialog itself never reaches beyond the screen.

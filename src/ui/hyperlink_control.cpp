@@ -139,9 +139,8 @@ void initializeLink(HyperLinkControl& link) {
     if (link.labelText.empty()) {
         int length = GetWindowTextLengthA(window);
         if (length > 0) {
-            std::string text(length + 1, '\0');
-            text.resize(GetWindowTextA(window, &text[0], length + 1));
-            link.labelText = text;
+            link.labelText.resize(length + 1);
+            link.labelText.resize(GetWindowTextA(window, &link.labelText[0], length + 1));
         }
     }
     computeLinkRect(link);

@@ -90,8 +90,7 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         applyDownloadLink(*self, dialog);
         self->hyperlink.attach(GetDlgItem(dialog, IDC_JRE_LINK));
         SetDlgItemTextA(dialog, IDC_JRE_MESSAGE, self->messageText.c_str());
-        SendDlgItemMessageA(dialog, IDC_JRE_ICON, STM_SETICON,
-                            reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_ERROR)), 0);
+        showErrorIcon(dialog, IDC_JRE_ICON);
         EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
         centreDialog(dialog);
         return FALSE;
@@ -135,12 +134,13 @@ void JreNotFoundDialog::pickFolder(HWND dialog, const wchar_t* path) {
 std::string buildRequirementText(const JavaVersion& minimum, const JavaVersion& maximum) {
     bool noMinimum = isUnboundedVersion(minimum);
     bool noMaximum = isUnboundedVersion(maximum);
-    if (noMinimum && noMaximum) return loadString(IDS_LATEST_VERSION);
-    if (noMinimum) return formatResourceString(IDS_MAXIMUM_VERSION, formatJavaVersion(maximum).c_str());
-    if (noMaximum) return formatResourceString(IDS_MINIMUM_VERSION, formatJavaVersion(minimum).c_str());
-    if (minimum == maximum) return formatResourceString(IDS_EXACT_VERSION, formatJavaVersion(minimum).c_str());
-    return formatResourceString(IDS_VERSION_BETWEEN, formatJavaVersion(minimum).c_str(),
-                                formatJavaVersion(maximum).c_str());
+    std::string low = formatJavaVersion(minimum);
+    std::string high = formatJavaVersion(maximum);
+    // Each text takes the bounds it names in this order; one that names fewer leaves the rest unread.
+    UINT id = noMinimum   ? (noMaximum ? IDS_LATEST_VERSION : IDS_MAXIMUM_VERSION)
+              : noMaximum ? IDS_MINIMUM_VERSION
+                          : (minimum == maximum ? IDS_EXACT_VERSION : IDS_VERSION_BETWEEN);
+    return formatResourceString(id, (noMinimum ? high : low).c_str(), high.c_str());
 }
 
 bool chooseRuntimeWithDialog(const RuntimeSearch& search, std::string& folder, std::string& library) {

@@ -13,8 +13,8 @@ struct MemoryFigures {
 // The machine this process can host a JVM library of.
 constexpr WORD kNativeMachine = IMAGE_FILE_MACHINE_AMD64;
 // How the messages and the report name this launcher's architecture.
-constexpr const char kArchitectureName[] = "64-bit (x64)";
-constexpr const char kOtherArchitectureName[] = "32-bit (x86)";
+inline constexpr char kArchitectureName[] = "64-bit (x64)";
+inline constexpr char kOtherArchitectureName[] = "32-bit (x86)";
 // The registry view of the other architecture (read only for a runtime the pair can host).
 constexpr REGSAM kOtherRegistryView = KEY_WOW64_32KEY;
 
@@ -27,8 +27,8 @@ inline MemoryFigures machineMemoryFigures() {
 }
 #else
 constexpr WORD kNativeMachine = IMAGE_FILE_MACHINE_I386;
-constexpr const char kArchitectureName[] = "32-bit (x86)";
-constexpr const char kOtherArchitectureName[] = "64-bit (x64)";
+inline constexpr char kArchitectureName[] = "32-bit (x86)";
+inline constexpr char kOtherArchitectureName[] = "64-bit (x64)";
 constexpr REGSAM kOtherRegistryView = KEY_WOW64_64KEY;
 
 // The figures as a 32-bit process sees them: its VM cannot use more.
