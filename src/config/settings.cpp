@@ -140,12 +140,16 @@ const std::span<const Key> kKeyTables[] = {kChoiceKeys, kMainKeys, kStartKeys};
 #undef LX_SETTING
 #undef LX_CHOICE
 
+// The field at offset in object.
+template <typename T, typename Struct>
+T& fieldAt(Struct& object, size_t offset) {
+    return *reinterpret_cast<T*>(reinterpret_cast<char*>(&object) + offset);
+}
+
 // The field a key names.
 template <typename T>
 T& field(Values& values, const Key& key) {
-    char* base = key.kind == Kind::Choice ? reinterpret_cast<char*>(&values.choice)
-                                          : reinterpret_cast<char*>(&values.settings);
-    return *reinterpret_cast<T*>(base + key.field);
+    return key.kind == Kind::Choice ? fieldAt<T>(values.choice, key.field) : fieldAt<T>(values.settings, key.field);
 }
 
 // The report's line for a key: its value, where it came from and what is in force (the value
@@ -258,36 +262,49 @@ bool readPolicy(SettingsSource& config, SelectionPolicyTexts& texts, JvmSelectio
     PolicyRejects rejects;
     policy = parseSelectionPolicy(texts, &rejects);
     static const char* const kTypes[] = {"client VM first", "server VM only", "server VM first"};
+    // The keys by the offsets of their text and of their reject; the version bounds first, without words.
     struct Key {
         const wchar_t* name;
-        const std::string& value;
-        bool rejected;
-        std::string (*words)();  // null for a version bound
-        const char* inForce;  // for a bound: when there is none
-        const JavaVersion* bound = nullptr;
+        unsigned char text;
+        unsigned char rejected;
+        std::string (*words)();
     };
-    const Key keys[] = {
-        {L"Minimum Version", texts.minimumVersion, rejects.minimumVersion, nullptr, "no minimum", &policy.minJavaVersion},
-        {L"Maximum Version", texts.maximumVersion, rejects.maximumVersion, nullptr, "no maximum", &policy.maxJavaVersion},
-        {L"JVM Type", texts.jvmType, rejects.jvmType, jvmTypeWords, kTypes[static_cast<int>(policy.jvmType)]},
-        {L"JVM Source", texts.jvmSource, rejects.jvmSource, jvmSourceWords,
-         texts.jvmSource.empty() ? "JDKs and JREs alike" : texts.jvmSource.c_str()},
-        {L"VM Provider", texts.vmProvider, rejects.vmProvider, vmProviderWords,
-         texts.vmProvider.empty() ? "Sun/Oracle runtimes only" : texts.vmProvider.c_str()},
-        {L"Modern Runtimes", texts.modernRuntimes, rejects.modernRuntimes, modernRuntimesWords,
-         policy.modernRuntimes ? "today's installers, JAVA_HOME and the Path searched too" : "not searched"},
+    static const Key kKeys[] = {
+        {L"Minimum Version", offsetof(SelectionPolicyTexts, minimumVersion), offsetof(PolicyRejects, minimumVersion),
+         nullptr},
+        {L"Maximum Version", offsetof(SelectionPolicyTexts, maximumVersion), offsetof(PolicyRejects, maximumVersion),
+         nullptr},
+        {L"JVM Type", offsetof(SelectionPolicyTexts, jvmType), offsetof(PolicyRejects, jvmType), jvmTypeWords},
+        {L"JVM Source", offsetof(SelectionPolicyTexts, jvmSource), offsetof(PolicyRejects, jvmSource), jvmSourceWords},
+        {L"VM Provider", offsetof(SelectionPolicyTexts, vmProvider), offsetof(PolicyRejects, vmProvider),
+         vmProviderWords},
+        {L"Modern Runtimes", offsetof(SelectionPolicyTexts, modernRuntimes), offsetof(PolicyRejects, modernRuntimes),
+         modernRuntimesWords},
     };
-    for (const Key& key : keys) {
-        if (!key.rejected) {
-            bool bounded = key.bound && reportEnabled() && !isUnboundedVersion(*key.bound);
-            noteSetting(config, kJreSection, key.name, key.value,
-                        bounded ? formatJavaVersion(*key.bound).c_str() : key.inForce, false);
+    // What is in force, by key; for a bound: when there is none.
+    const char* const inForce[] = {
+        "no minimum",
+        "no maximum",
+        kTypes[static_cast<int>(policy.jvmType)],
+        texts.jvmSource.empty() ? "JDKs and JREs alike" : texts.jvmSource.c_str(),
+        texts.vmProvider.empty() ? "Sun/Oracle runtimes only" : texts.vmProvider.c_str(),
+        policy.modernRuntimes ? "today's installers, JAVA_HOME and the Path searched too" : "not searched",
+    };
+    const JavaVersion* const bounds[] = {&policy.minJavaVersion, &policy.maxJavaVersion};
+    for (size_t i = 0; i < std::size(kKeys); ++i) {
+        const Key& key = kKeys[i];
+        const std::string& value = fieldAt<std::string>(texts, key.text);
+        if (!fieldAt<bool>(rejects, key.rejected)) {
+            const JavaVersion* bound = i < std::size(bounds) ? bounds[i] : nullptr;
+            bool bounded = bound && reportEnabled() && !isUnboundedVersion(*bound);
+            noteSetting(config, kJreSection, key.name, value, bounded ? formatJavaVersion(*bound).c_str() : inForce[i],
+                        false);
             continue;
         }
         std::string words = key.words ? key.words() : std::string();
-        noteSetting(config, kJreSection, key.name, key.value, "none: the start stops", false,
+        noteSetting(config, kJreSection, key.name, value, "none: the start stops", false,
                     words.empty() ? "\"any\" or a version" : words.c_str());
-        return rejectPolicyValue(config, key.name, key.value, words);
+        return rejectPolicyValue(config, key.name, value, words);
     }
     noteSetting(config, kJreSection, L"Preferred versions", texts.preferredVersions, "as written", false);
     for (const std::string& entry : rejects.preferredVersions)
