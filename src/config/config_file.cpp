@@ -25,11 +25,9 @@ const char kUtf16Mark[] = "\xFF\xFE";
 // cannot hold it.
 bool encodeIni(const WideText& text, IniEncoding encoding, std::string& bytes) {
     if (encoding == IniEncoding::Utf16) {
+        // Windows holds UTF-16 little-endian in memory, as the file does.
         bytes.assign(kUtf16Mark, 2);
-        for (size_t i = 0; i < text.length; ++i) {
-            bytes += static_cast<char>(text.chars[i] & 0xFF);
-            bytes += static_cast<char>(text.chars[i] >> 8);
-        }
+        bytes.append(reinterpret_cast<const char*>(text.c_str()), text.length * sizeof(wchar_t));
         return true;
     }
     if (encoding == IniEncoding::Legacy) return narrowExactly(text, bytes, legacyCodePage());

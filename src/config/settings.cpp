@@ -1,5 +1,6 @@
 #include "config/settings.h"
 
+#include <cstddef>
 #include <span>
 
 #include "app/util/paths.h"
@@ -50,51 +51,44 @@ struct Values {
     SelectionPolicyTexts& choice;
     const std::string& modulePath;
 };
-template <auto member>
-std::string& text(Values& values) { return values.settings.*member; }
-template <auto part, auto member>
-std::string& text(Values& values) { return values.settings.*part.*member; }
-template <auto member>
-std::string& choiceText(Values& values) { return values.choice.*member; }
-template <auto member>
-bool& flag(Values& values) { return values.settings.*member; }
-template <auto part, auto member>
-bool& flag(Values& values) { return values.settings.*part.*member; }
 
 // A switch's words for on and for off, matched in any letter case; any other value is off, and
 // reported.
 struct SwitchWords {
     const char* on;
     const char* off;
+    const char* both;  // for the report
 };
-const SwitchWords kYesNo{"Yes", "No"};
-const SwitchWords kTrueFalse{"true", "false"};
-const SwitchWords kServiceApplication{"service", "application"};
+enum class Switch : unsigned char { YesNo, TrueFalse, ServiceApplication };
+const SwitchWords kSwitchWords[] = {
+    {"Yes", "No", "Yes, No"}, {"true", "false", "true, false"}, {"service", "application", "service, application"}};
 
 // A text, noted in the report as it is read; a switch; a key of the runtime choice, noted once the
 // choice is checked; or "JRE Path", which the per-user copy may hold.
 enum class Kind : unsigned char { Text, Switch, Choice, JrePath };
 
-// A key of the file and where its value goes.
+// A key of the file and where its value goes: the offset of its field in Settings (a std::string,
+// or a bool for a switch), or for a key of the runtime choice that of its text in
+// SelectionPolicyTexts.
 struct Key {
     Section section;
     Read how;
     Kind kind;
+    Switch words;  // Switch
+    unsigned short field;
     const wchar_t* name;
-    std::string& (*text)(Values&);  // Text, Choice and JrePath
-    bool& (*flag)(Values&);         // Switch
-    const SwitchWords* words;       // Switch
 };
-constexpr Key textKey(Section section, const wchar_t* name, std::string& (*target)(Values&), Read how = Read::Scalar) {
-    return {section, how, Kind::Text, name, target, nullptr, nullptr};
+#define LX_SETTING(member) static_cast<unsigned short>(offsetof(Settings, member))
+#define LX_CHOICE(member) static_cast<unsigned short>(offsetof(SelectionPolicyTexts, member))
+constexpr Key textKey(Section section, const wchar_t* name, unsigned short field, Read how = Read::Scalar) {
+    return {section, how, Kind::Text, Switch::YesNo, field, name};
 }
-constexpr Key switchKey(Section section, const wchar_t* name, bool& (*target)(Values&),
-                        const SwitchWords& words = kYesNo, Read how = Read::Scalar) {
-    return {section, how, Kind::Switch, name, nullptr, target, &words};
-}
-constexpr Key choiceKey(const wchar_t* name, std::string& (*target)(Values&), Kind kind = Kind::Choice,
+constexpr Key switchKey(Section section, const wchar_t* name, unsigned short field, Switch words = Switch::YesNo,
                         Read how = Read::Scalar) {
-    return {Section::Jre, how, kind, name, target, nullptr, nullptr};
+    return {section, how, Kind::Switch, words, field, name};
+}
+constexpr Key choiceKey(const wchar_t* name, unsigned short field, Kind kind = Kind::Choice, Read how = Read::Scalar) {
+    return {Section::Jre, how, kind, Switch::YesNo, field, name};
 }
 
 // Every key the launcher reads, in the order it reads them; a key of the file that is none of them
@@ -102,47 +96,61 @@ constexpr Key choiceKey(const wchar_t* name, std::string& (*target)(Values&), Ki
 // does not take (the product and the application type name the per-user copy that may hold
 // "JRE Path"), and after the main class's keys when none names what to run.
 constexpr Key kChoiceKeys[] = {
-    textKey(Section::Product, L"Product Code", text<&Settings::productCode>, Read::Own),
-    textKey(Section::Product, L"Product Name", text<&Settings::productName>, Read::Own),
-    choiceKey(L"Minimum Version", choiceText<&SelectionPolicyTexts::minimumVersion>),
-    choiceKey(L"Maximum Version", choiceText<&SelectionPolicyTexts::maximumVersion>),
-    switchKey(Section::Application, L"Application Type", flag<&Settings::isService>, kServiceApplication),
-    choiceKey(L"Preferred versions", choiceText<&SelectionPolicyTexts::preferredVersions>, Kind::Choice, Read::List),
-    choiceKey(L"JRE Path", text<&Settings::jrePath>, Kind::JrePath),
-    choiceKey(L"JVM Type", choiceText<&SelectionPolicyTexts::jvmType>),
-    choiceKey(L"JVM Source", choiceText<&SelectionPolicyTexts::jvmSource>),
-    choiceKey(L"VM Provider", choiceText<&SelectionPolicyTexts::vmProvider>),
-    choiceKey(L"Modern Runtimes", choiceText<&SelectionPolicyTexts::modernRuntimes>),
+    textKey(Section::Product, L"Product Code", LX_SETTING(productCode), Read::Own),
+    textKey(Section::Product, L"Product Name", LX_SETTING(productName), Read::Own),
+    choiceKey(L"Minimum Version", LX_CHOICE(minimumVersion)),
+    choiceKey(L"Maximum Version", LX_CHOICE(maximumVersion)),
+    switchKey(Section::Application, L"Application Type", LX_SETTING(isService), Switch::ServiceApplication),
+    choiceKey(L"Preferred versions", LX_CHOICE(preferredVersions), Kind::Choice, Read::List),
+    choiceKey(L"JRE Path", LX_SETTING(jrePath), Kind::JrePath),
+    choiceKey(L"JVM Type", LX_CHOICE(jvmType)),
+    choiceKey(L"JVM Source", LX_CHOICE(jvmSource)),
+    choiceKey(L"VM Provider", LX_CHOICE(vmProvider)),
+    choiceKey(L"Modern Runtimes", LX_CHOICE(modernRuntimes)),
 };
 constexpr Key kMainKeys[] = {
-    textKey(Section::Jre, L"Main Class", text<&Settings::mainClass>),
-    textKey(Section::Jre, L"Main Jar", text<&Settings::mainJar>),
-    textKey(Section::Jre, L"Main Module", text<&Settings::mainModule>),
+    textKey(Section::Jre, L"Main Class", LX_SETTING(mainClass)),
+    textKey(Section::Jre, L"Main Jar", LX_SETTING(mainJar)),
+    textKey(Section::Jre, L"Main Module", LX_SETTING(mainModule)),
 };
 constexpr Key kStartKeys[] = {
-    switchKey(Section::Application, L"Failure Check", flag<&Settings::showExceptionDialog>),
-    switchKey(Section::Application, L"Override WorkingDir", flag<&Settings::overrideWorkingDir>),
-    textKey(Section::Jre, L"System Path", text<&Settings::systemPath>),
-    textKey(Section::Jre, L"Library Path", text<&Settings::libraryPath>),
-    textKey(Section::Application, L"Pair Product", text<&Settings::pairProduct>),
-    switchKey(Section::Application, L"Pair Return Code", flag<&Settings::pairReturnCode>),
-    switchKey(Section::Application, L"Single Instance", flag<&Settings::singleInstance>),
-    textKey(Section::ClassPath, L"Class Path", text<&Settings::classPath>, Read::List),
-    textKey(Section::ClassPath, L"Module Path", text<&Settings::modulePath>, Read::List),
-    switchKey(Section::Application, L"Embedded Jar", flag<&Settings::embeddedJar>),
-    textKey(Section::Jre, L"Virtual Machine Parameters", text<&Settings::vmParameters>, Read::Words),
-    textKey(Section::Application, L"Output File", text<&Settings::outputFile>),
-    textKey(Section::Application, L"Error File", text<&Settings::errorFile>),
-    textKey(Section::Application, L"Cmd", text<&Settings::commandArguments>, Read::Words),
-    textKey(Section::Jre, L"Download Page", text<&Settings::downloadLink, &DownloadLink::address>),
-    textKey(Section::Jre, L"Download Text", text<&Settings::downloadLink, &DownloadLink::text>),
-    textKey(Section::Display, L"Splash Screen", text<&Settings::splash, &SplashSettings::image>, Read::Own),
-    switchKey(Section::Display, L"Splash Screen Shadow", flag<&Settings::splash, &SplashSettings::shadow>, kTrueFalse,
+    switchKey(Section::Application, L"Failure Check", LX_SETTING(showExceptionDialog)),
+    switchKey(Section::Application, L"Override WorkingDir", LX_SETTING(overrideWorkingDir)),
+    textKey(Section::Jre, L"System Path", LX_SETTING(systemPath)),
+    textKey(Section::Jre, L"Library Path", LX_SETTING(libraryPath)),
+    textKey(Section::Application, L"Pair Product", LX_SETTING(pairProduct)),
+    switchKey(Section::Application, L"Pair Return Code", LX_SETTING(pairReturnCode)),
+    switchKey(Section::Application, L"Single Instance", LX_SETTING(singleInstance)),
+    textKey(Section::ClassPath, L"Class Path", LX_SETTING(classPath), Read::List),
+    textKey(Section::ClassPath, L"Module Path", LX_SETTING(modulePath), Read::List),
+    switchKey(Section::Application, L"Embedded Jar", LX_SETTING(embeddedJar)),
+    textKey(Section::Jre, L"Virtual Machine Parameters", LX_SETTING(vmParameters), Read::Words),
+    textKey(Section::Application, L"Output File", LX_SETTING(outputFile)),
+    textKey(Section::Application, L"Error File", LX_SETTING(errorFile)),
+    textKey(Section::Application, L"Cmd", LX_SETTING(commandArguments), Read::Words),
+    textKey(Section::Jre, L"Download Page", LX_SETTING(downloadLink.address)),
+    textKey(Section::Jre, L"Download Text", LX_SETTING(downloadLink.text)),
+    textKey(Section::Display, L"Splash Screen", LX_SETTING(splash.image), Read::Own),
+    switchKey(Section::Display, L"Splash Screen Shadow", LX_SETTING(splash.shadow), Switch::TrueFalse,
               Read::Own),
-    switchKey(Section::Display, L"Preffer Native Splash Screen", flag<&Settings::splash, &SplashSettings::preferNative>,
-              kYesNo, Read::Own),
+    switchKey(Section::Display, L"Preffer Native Splash Screen", LX_SETTING(splash.preferNative),
+              Switch::YesNo, Read::Own),
 };
 const std::span<const Key> kKeyTables[] = {kChoiceKeys, kMainKeys, kStartKeys};
+#undef LX_SETTING
+#undef LX_CHOICE
+
+// The field at offset in object.
+template <typename T, typename Struct>
+T& fieldAt(Struct& object, size_t offset) {
+    return *reinterpret_cast<T*>(reinterpret_cast<char*>(&object) + offset);
+}
+
+// The field a key names.
+template <typename T>
+T& field(Values& values, const Key& key) {
+    return key.kind == Kind::Choice ? fieldAt<T>(values.choice, key.field) : fieldAt<T>(values.settings, key.field);
+}
 
 // The report's line for a key: its value, where it came from and what is in force (the value
 // quoted when quoted and it is not empty, else inForce); words names what it accepts when the value
@@ -171,24 +179,24 @@ void readKeys(SettingsSource& config, std::span<const Key> keys, Values& values)
         const wchar_t* section = nameOf(key.section);
         if (key.kind == Kind::JrePath) {
             ValueOrigin origin = ValueOrigin::Missing;
-            std::string& path = key.text(values);
+            std::string& path = field<std::string>(values, key);
             path = readJrePath(config, values.modulePath, values.settings, &origin);
             noteSetting(config, section, key.name, path, "no saved runtime folder", true, "", origin);
             continue;
         }
         std::string value = read(config, section, key.name, key.how);
         if (key.kind == Kind::Switch) {
-            const SwitchWords& words = *key.words;
+            const SwitchWords& words = kSwitchWords[static_cast<int>(key.words)];
             bool isOn = equalsAnyCase(value, words.on);
             bool known = value.empty() || isOn || equalsAnyCase(value, words.off);
             if (reportEnabled())
                 noteSetting(config, section, key.name, value, isOn ? "on" : "off", false,
-                            known ? "" : joinText({words.on, ", ", words.off}).c_str());
-            key.flag(values) = isOn;
+                            known ? "" : words.both);
+            field<bool>(values, key) = isOn;
             continue;
         }
         if (key.kind == Kind::Text) noteSetting(config, section, key.name, value, "empty (default)", true);
-        key.text(values) = std::move(value);
+        field<std::string>(values, key) = std::move(value);
     }
 }
 
@@ -254,36 +262,49 @@ bool readPolicy(SettingsSource& config, SelectionPolicyTexts& texts, JvmSelectio
     PolicyRejects rejects;
     policy = parseSelectionPolicy(texts, &rejects);
     static const char* const kTypes[] = {"client VM first", "server VM only", "server VM first"};
+    // The keys by the offsets of their text and of their reject; the version bounds first, without words.
     struct Key {
         const wchar_t* name;
-        const std::string& value;
-        bool rejected;
-        std::string (*words)();  // null for a version bound
-        const char* inForce;  // for a bound: when there is none
-        const JavaVersion* bound = nullptr;
+        unsigned char text;
+        unsigned char rejected;
+        std::string (*words)();
     };
-    const Key keys[] = {
-        {L"Minimum Version", texts.minimumVersion, rejects.minimumVersion, nullptr, "no minimum", &policy.minJavaVersion},
-        {L"Maximum Version", texts.maximumVersion, rejects.maximumVersion, nullptr, "no maximum", &policy.maxJavaVersion},
-        {L"JVM Type", texts.jvmType, rejects.jvmType, jvmTypeWords, kTypes[static_cast<int>(policy.jvmType)]},
-        {L"JVM Source", texts.jvmSource, rejects.jvmSource, jvmSourceWords,
-         texts.jvmSource.empty() ? "JDKs and JREs alike" : texts.jvmSource.c_str()},
-        {L"VM Provider", texts.vmProvider, rejects.vmProvider, vmProviderWords,
-         texts.vmProvider.empty() ? "Sun/Oracle runtimes only" : texts.vmProvider.c_str()},
-        {L"Modern Runtimes", texts.modernRuntimes, rejects.modernRuntimes, modernRuntimesWords,
-         policy.modernRuntimes ? "today's installers, JAVA_HOME and the Path searched too" : "not searched"},
+    static const Key kKeys[] = {
+        {L"Minimum Version", offsetof(SelectionPolicyTexts, minimumVersion), offsetof(PolicyRejects, minimumVersion),
+         nullptr},
+        {L"Maximum Version", offsetof(SelectionPolicyTexts, maximumVersion), offsetof(PolicyRejects, maximumVersion),
+         nullptr},
+        {L"JVM Type", offsetof(SelectionPolicyTexts, jvmType), offsetof(PolicyRejects, jvmType), jvmTypeWords},
+        {L"JVM Source", offsetof(SelectionPolicyTexts, jvmSource), offsetof(PolicyRejects, jvmSource), jvmSourceWords},
+        {L"VM Provider", offsetof(SelectionPolicyTexts, vmProvider), offsetof(PolicyRejects, vmProvider),
+         vmProviderWords},
+        {L"Modern Runtimes", offsetof(SelectionPolicyTexts, modernRuntimes), offsetof(PolicyRejects, modernRuntimes),
+         modernRuntimesWords},
     };
-    for (const Key& key : keys) {
-        if (!key.rejected) {
-            bool bounded = key.bound && reportEnabled() && !isUnboundedVersion(*key.bound);
-            noteSetting(config, kJreSection, key.name, key.value,
-                        bounded ? formatJavaVersion(*key.bound).c_str() : key.inForce, false);
+    // What is in force, by key; for a bound: when there is none.
+    const char* const inForce[] = {
+        "no minimum",
+        "no maximum",
+        kTypes[static_cast<int>(policy.jvmType)],
+        texts.jvmSource.empty() ? "JDKs and JREs alike" : texts.jvmSource.c_str(),
+        texts.vmProvider.empty() ? "Sun/Oracle runtimes only" : texts.vmProvider.c_str(),
+        policy.modernRuntimes ? "today's installers, JAVA_HOME and the Path searched too" : "not searched",
+    };
+    const JavaVersion* const bounds[] = {&policy.minJavaVersion, &policy.maxJavaVersion};
+    for (size_t i = 0; i < std::size(kKeys); ++i) {
+        const Key& key = kKeys[i];
+        const std::string& value = fieldAt<std::string>(texts, key.text);
+        if (!fieldAt<bool>(rejects, key.rejected)) {
+            const JavaVersion* bound = i < std::size(bounds) ? bounds[i] : nullptr;
+            bool bounded = bound && reportEnabled() && !isUnboundedVersion(*bound);
+            noteSetting(config, kJreSection, key.name, value, bounded ? formatJavaVersion(*bound).c_str() : inForce[i],
+                        false);
             continue;
         }
         std::string words = key.words ? key.words() : std::string();
-        noteSetting(config, kJreSection, key.name, key.value, "none: the start stops", false,
+        noteSetting(config, kJreSection, key.name, value, "none: the start stops", false,
                     words.empty() ? "\"any\" or a version" : words.c_str());
-        return rejectPolicyValue(config, key.name, key.value, words);
+        return rejectPolicyValue(config, key.name, value, words);
     }
     noteSetting(config, kJreSection, L"Preferred versions", texts.preferredVersions, "as written", false);
     for (const std::string& entry : rejects.preferredVersions)
@@ -312,8 +333,10 @@ std::string explainMissingSetting(SettingsSource& config, const wchar_t* section
     Section known;
     if (!knownSection(sectionName, false, known)) return explanation;
     std::string unknown;
-    for (const std::string& name : unknownKeys(config, known, sectionName))
-        unknown += (unknown.empty() ? "" : ", ") + name;
+    for (const std::string& name : unknownKeys(config, known, sectionName)) {
+        if (!unknown.empty()) unknown += ", ";
+        unknown += name;
+    }
     if (!unknown.empty()) addLine(explanation, formatResourceString(IDS_UNKNOWN_KEYS, unknown.c_str()));
     return explanation;
 }

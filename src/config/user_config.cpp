@@ -23,11 +23,12 @@ bool isReservedNameCharacter(char c) {
     }
 }
 
-// The text after the last backslash, cut before its last '.', plus ".ini".
-std::string userConfigFileName(const std::string& programPath) {
+// Appends the text after the last backslash, cut before its last '.', plus ".ini".
+void appendUserConfigFileName(std::string& path, const std::string& programPath) {
     const char* name = programPath.c_str();
     const char* dot = nullptr;
-    for (const char* p = name; *p; p = nextCharacter(p)) {
+    const char* p = name;
+    for (; *p; p = nextCharacter(p)) {
         if (*p == '\\') {
             name = p + 1;
             dot = nullptr;
@@ -35,7 +36,8 @@ std::string userConfigFileName(const std::string& programPath) {
             dot = p;
         }
     }
-    return (dot ? std::string(name, dot) : std::string(name)) + ".ini";
+    path.append(name, dot ? dot : p);
+    path += ".ini";
 }
 
 bool fileExists(const std::string& path) { return !path.empty() && entryExists(path); }
@@ -78,7 +80,8 @@ std::string perUserConfigPath(const std::string& programPath, const std::string&
     path += productCode;
     if (createFolders) createFolder(path);
     path += '\\';
-    return path + userConfigFileName(programPath);
+    appendUserConfigFileName(path, programPath);
+    return path;
 }
 
 std::string readJrePath(SettingsSource& config, const std::string& modulePath, const Settings& settings,

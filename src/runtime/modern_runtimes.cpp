@@ -226,7 +226,8 @@ void walkKey(ModernSearch& search, HKEY parent, const char* name, REGSAM access,
         if (RegEnumKeyExA(key.get(), index, child, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
         Origin below = origin;
-        below.key = origin.key + "\\" + child;
+        below.key += '\\';
+        below.key += child;
         JavaVersion version;
         if (parseJavaVersion(child, 0, version)) {
             below.keyVersion = version;
@@ -243,9 +244,9 @@ void searchPath(ModernSearch& search, const Origin& origin) {
     if (!readEnvironmentVariable("Path", path)) return;
     for (const char* p = path.c_str(); *p;) {
         const char* end = findCharacter(p, ';');
-        std::string entry = end ? std::string(p, end) : std::string(p);
-        p = end ? end + 1 : p + std::strlen(p);
-        std::string bin = normalisedFolder(unquoted(entry));
+        if (!end) end = p + std::strlen(p);
+        std::string bin = normalisedFolder(unquoted(std::string(p, end)));
+        p = *end ? end + 1 : end;
         std::string home = folderOf(bin.substr(0, bin.empty() ? 0 : bin.size() - 1));  // before the last backslash
         if (home.empty() || lstrcmpiA(bin.c_str() + home.size(), "bin\\") != 0) continue;
         if (entryExists(bin + "java.exe")) offer(search, home, origin);

@@ -16,7 +16,8 @@ bool readValue(const std::string& raw, std::string& value) {
     value = trimBlanks(raw);
     if (value.empty() || value[0] != '"') return true;
     if (value.size() < 2 || value[value.size() - 1] != '"') return false;
-    value = value.substr(1, value.size() - 2);
+    value.pop_back();
+    value.erase(0, 1);
     return true;
 }
 
@@ -62,15 +63,16 @@ ReleaseInfo readReleaseFile(const std::string& home) {
         info.homeMissing = GetLastError() == ERROR_PATH_NOT_FOUND;
         return info;
     }
-    // Read in pieces of a size most release files fit in whole.
+    // Read in pieces of a size most release files fit in whole; whole pieces end at the cut.
     std::string text;
     char piece[4096];
+    static_assert(kMaxReleaseSize % sizeof piece == 0, "the cut falls between pieces");
     DWORD read = 0;
     do {
         if (!ReadFile(file.get(), piece, sizeof piece, &read, nullptr)) return ReleaseInfo();
         text.append(piece, read);
     } while (read == sizeof piece && text.size() < kMaxReleaseSize);
-    ReleaseInfo info = parseReleaseFile(text.substr(0, kMaxReleaseSize));
+    ReleaseInfo info = parseReleaseFile(text);
     info.present = true;
     return info;
 }

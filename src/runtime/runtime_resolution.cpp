@@ -41,17 +41,16 @@ Refusal considerFamilyEntry(const JvmSelectionPolicy& policy, const RegistryFami
                             std::string& library) {
     parseJavaVersion(name, 0, candidate.version);
     if (!admitsVersion(policy, candidate.version)) return Refusal::OutsideVersionBounds;
-    std::string home;
-    if (!readJavaHome(familyKey, name, access, home)) return Refusal::NoHome;
+    if (!readJavaHome(familyKey, name, access, candidate.home)) return Refusal::NoHome;
     // A relative folder would name a runtime of whatever the current directory is.
-    candidate.home = home;
-    if (!isFullPath(home)) return Refusal::RelativeHome;
-    candidate.home = withTrailingBackslash(home);
-    if (family.kind == RuntimeKind::Jdk) candidate.home += "jre\\";
+    if (!isFullPath(candidate.home)) return Refusal::RelativeHome;
+    std::string home = withTrailingBackslash(candidate.home);
+    bool jdk = family.kind == RuntimeKind::Jdk;
+    candidate.home = jdk ? home + "jre\\" : home;
     library = locateJvmLibrary(candidate.home, type, &candidate.serverVm);
     // A JDK 9 or later has no "jre\" folder: its own bin folder holds the VMs.
-    if (library.empty() && family.kind == RuntimeKind::Jdk && policy.modernRuntimes) {
-        candidate.home = withTrailingBackslash(home);
+    if (library.empty() && jdk && policy.modernRuntimes) {
+        candidate.home = std::move(home);
         library = locateJvmLibrary(candidate.home, type, &candidate.serverVm);
     }
     return library.empty() ? Refusal::NoJvmLibrary : Refusal::None;
@@ -108,6 +107,17 @@ bool ranksBefore(const JvmSelectionPolicy& policy, const JreCandidate& a, const 
     if (policy.favorMode && a.favored != b.favored) return a.favored;
     if (policy.jvmType == JvmType::FavorServer && a.serverVm != b.serverVm) return a.serverVm;
     return compareJavaVersions(a.version, b.version) > 0;
+}
+
+// The first of the ranked list that matches a preferred version, else the first.
+const JreCandidate& preferredCandidate(const JvmSelectionPolicy& policy, const std::vector<JreCandidate>& list) {
+    for (const std::string& entry : policy.preferredVersions) {
+        JavaVersion pattern;
+        parseJavaVersion(entry, 0, pattern);
+        for (const JreCandidate& candidate : list)
+            if (matchesVersionPattern(pattern, candidate.version)) return candidate;
+    }
+    return list.front();
 }
 
 // The registry in one view; false when it offers no candidate.
@@ -198,17 +208,7 @@ void rankCandidates(const JvmSelectionPolicy& policy, std::vector<JreCandidate>&
 bool chooseCandidate(const JvmSelectionPolicy& policy, std::vector<JreCandidate>& list, JreCandidate& chosen) {
     if (list.empty()) return false;
     rankCandidates(policy, list);
-    for (const std::string& entry : policy.preferredVersions) {
-        JavaVersion pattern;
-        parseJavaVersion(entry, 0, pattern);
-        for (const JreCandidate& candidate : list) {
-            if (matchesVersionPattern(pattern, candidate.version)) {
-                chosen = candidate;
-                return true;
-            }
-        }
-    }
-    chosen = list.front();
+    chosen = preferredCandidate(policy, list);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "runtime/selection_policy.h"
 
+#include <cstddef>
+
 #include "app/util/text.h"
 
 namespace {
@@ -65,14 +67,20 @@ const Row* findRow(const Row (&table)[count], const std::string& text) {
     return nullptr;
 }
 
-template <typename Row, size_t count>
-std::string rowNames(const Row (&table)[count], size_t first = 0) {
+// The names of count rows from row, ", " between them: each row begins with its name.
+std::string joinNames(const char* row, size_t rowSize, size_t count) {
     std::string names;
-    for (size_t i = first; i < count; ++i) {
+    for (; count > 0; --count, row += rowSize) {
         if (!names.empty()) names += ", ";
-        names += table[i].name;
+        names += *reinterpret_cast<const char* const*>(row);
     }
     return names;
+}
+
+template <typename Row, size_t count>
+std::string rowNames(const Row (&table)[count], size_t first = 0) {
+    static_assert(offsetof(Row, name) == 0, "a row begins with its name");
+    return joinNames(reinterpret_cast<const char*>(table + first), sizeof(Row), count - first);
 }
 
 // "any" in any letter case gives the widest bound; false when the text is neither it nor a version.
