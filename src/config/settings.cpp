@@ -12,8 +12,6 @@
 
 namespace {
 
-const wchar_t kJreSection[] = L"Java Runtime Environment";
-
 // The sections the launcher reads, in the order of their names below.
 enum class Section : unsigned char { Product, Jre, Application, ClassPath, Display };
 struct SectionName {
@@ -102,7 +100,7 @@ constexpr Key kChoiceKeys[] = {
     choiceKey(L"Maximum Version", LX_CHOICE(maximumVersion)),
     switchKey(Section::Application, L"Application Type", LX_SETTING(isService), Switch::ServiceApplication),
     choiceKey(L"Preferred versions", LX_CHOICE(preferredVersions), Kind::Choice, Read::List),
-    choiceKey(L"JRE Path", LX_SETTING(jrePath), Kind::JrePath),
+    choiceKey(kJrePathKey, LX_SETTING(jrePath), Kind::JrePath),
     choiceKey(L"JVM Type", LX_CHOICE(jvmType)),
     choiceKey(L"JVM Source", LX_CHOICE(jvmSource)),
     choiceKey(L"VM Provider", LX_CHOICE(vmProvider)),

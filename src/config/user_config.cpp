@@ -11,9 +11,6 @@
 
 namespace {
 
-const wchar_t kJreSection[] = L"Java Runtime Environment";
-const wchar_t kJrePathKey[] = L"JRE Path";
-
 bool isReservedNameCharacter(char c) {
     switch (c) {
     case '\\': case '?': case '"': case '|': case '>': case '<': case ':': case '/': case '*':

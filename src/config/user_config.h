@@ -6,6 +6,10 @@
 
 struct Settings;
 
+// The section and key of the runtime folder the user picked, in the configuration and its copy.
+inline constexpr wchar_t kJreSection[] = L"Java Runtime Environment";
+inline constexpr wchar_t kJrePathKey[] = L"JRE Path";
+
 // True on Windows of the NT family (the caller also requires a non-service application).
 bool usesPerUserCopy();
 // %APPDATA%\<product name without \?"|><:/*>\<product code>\<base name of programPath>.ini.
