@@ -66,10 +66,9 @@ bool isPercentMemoryOption(const std::string& token) {
 
 std::string percentToKilobytes(const std::string& token, const MemoryFigures& memory) {
     NumberList parsed = parseNumberList(token);
-    auto number = [&](size_t i) { return i < parsed.numbers.size() ? parsed.numbers[i] : 0u; };
-    uint32_t percent = number(0);
-    uint32_t minimum = number(1);
-    uint32_t maximum = number(2);
+    uint32_t percent = parsed.number(0);
+    uint32_t minimum = parsed.number(1);
+    uint32_t maximum = parsed.number(2);
     double factor = percent * 0.01;
     char unit = token.back();
     uint64_t base = (unit == 'P' || unit == 'p') ? memory.totalPhysical : memory.availableVirtual;
@@ -81,19 +80,23 @@ std::string percentToKilobytes(const std::string& token, const MemoryFigures& me
 }
 
 NumberList parseNumberList(const std::string& text, bool withLast) {
-    NumberList result{text.size(), {}};
+    NumberList result{text.size(), 0, {}};
     size_t start = text.find_first_of("0123456789:");
     if (start == std::string::npos) return result;
     result.start = start;
-    result.numbers.push_back(0);
+    result.count = 1;
     size_t end = text.size() - 1;
     if (withLast && text[end] >= '0' && text[end] <= '9') end = text.size();
     for (size_t i = start; i < end; ++i) {
         char c = text[i];
-        if (c >= '0' && c <= '9')
-            result.numbers.back() = result.numbers.back() * 10u + static_cast<uint32_t>(c - '0');
-        else if (c == ':')
-            result.numbers.push_back(0);
+        if (c >= '0' && c <= '9') {
+            if (result.count <= 3) {
+                uint32_t& number = result.first[result.count - 1];
+                number = number * 10u + static_cast<uint32_t>(c - '0');
+            }
+        } else if (c == ':') {
+            ++result.count;
+        }
     }
     return result;
 }
@@ -113,6 +116,6 @@ uint32_t sizeUnitMultiplier(const std::string& value) {
 
 uint32_t stackSizeFromValue(const std::string& value) {
     NumberList parsed = parseNumberList(value, true);
-    if (parsed.start != 0 || parsed.numbers.size() != 1) return 0;
-    return parsed.numbers[0] * sizeUnitMultiplier(value);
+    if (parsed.start != 0 || parsed.count != 1) return 0;
+    return parsed.first[0] * sizeUnitMultiplier(value);
 }

@@ -30,8 +30,11 @@ bool isPercentMemoryOption(const std::string& token);
 std::string percentToKilobytes(const std::string& token, const MemoryFigures& memory);
 
 struct NumberList {
-    size_t start;  // index of the first digit or ':'; the text's length when there is none
-    std::vector<uint32_t> numbers;
+    size_t start;       // index of the first digit or ':'; the text's length when there is none
+    size_t count;       // how many numbers the list has
+    uint32_t first[3];  // the first three of them: no option takes more
+    // The number at index, 0 beyond those kept.
+    uint32_t number(size_t index) const { return index < count && index < 3 ? first[index] : 0; }
 };
 // Decimal numbers separated by ':' from the first digit or ':' up to the last character;
 // withLast also reads the last character.
