@@ -43,24 +43,29 @@ private:
 
 enum class Action { Click, PressThenLeave, SpaceWithoutFocus, SpaceWithFocus };
 
+// "Download Page" and "Download Text" of [Java Runtime Environment] give the vendor's link in
+// place of the default one.
 struct LinkCase {
     const char* name;
+    const char* keys;  // lines of [Java Runtime Environment]
     Action action;
-    bool opens;
+    const char* shown;   // the link's text
+    const char* opened;  // the address the action opens; null: it opens nothing
 };
 
 class EmptyRegistryDownloadLink : public ::testing::TestWithParam<LinkCase> {};
 
-TEST_P(EmptyRegistryDownloadLink, OpensTheAddressOnlyWhenActivated) {
+TEST_P(EmptyRegistryDownloadLink, ShowsTheLinkAndOpensItOnlyWhenActivated) {
     jretest::App app;
     std::string handler = jretest::installPair(app.fixture, "handler.exe");
     HttpsHandler https(handler);
     ASSERT_TRUE(https.installed());
-    app.writeIni("");
+    app.writeIni(GetParam().keys);
     uia::Process process = app.start();
     HWND dialog = uia::waitForDialog(process.pid(), jretest::kDialogCaption);
     ASSERT_NE(dialog, nullptr);
     HWND link = GetDlgItem(dialog, 205);
+    EXPECT_EQ(uia::windowText(link), GetParam().shown);
     RECT client;
     GetClientRect(link, &client);
     LPARAM overText = MAKELPARAM(4, client.bottom / 2);
@@ -87,10 +92,10 @@ TEST_P(EmptyRegistryDownloadLink, OpensTheAddressOnlyWhenActivated) {
         break;
     }
     std::string record = handler + ".txt";
-    if (GetParam().opens) {
+    if (GetParam().opened) {
         ASSERT_TRUE(jretest::waitForFile(record));
         std::string line = uia::readFile(record);
-        EXPECT_NE(line.find("\"https://java.com/\""), std::string::npos) << line;
+        EXPECT_NE(line.find("\"" + std::string(GetParam().opened) + "\""), std::string::npos) << line;
     } else {
         EXPECT_FALSE(jretest::waitForFile(record, 2000));
     }
@@ -98,56 +103,21 @@ TEST_P(EmptyRegistryDownloadLink, OpensTheAddressOnlyWhenActivated) {
     EXPECT_EQ(process.exitCode(), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EmptyRegistryDownloadLink,
-                         ::testing::Values(LinkCase{"click", Action::Click, true},
-                                           LinkCase{"pressThenLeave", Action::PressThenLeave, false},
-                                           LinkCase{"spaceWithoutFocus", Action::SpaceWithoutFocus, false},
-                                           LinkCase{"spaceWithFocus", Action::SpaceWithFocus, true}),
-                         [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
-
-// "Download Page" and "Download Text" of [Java Runtime Environment]: the vendor's link.
-struct VendorLinkCase {
-    const char* name;
-    const char* keys;   // lines of [Java Runtime Environment]
-    const char* shown;  // the link's text
-    const char* opened;
-};
-
-class EmptyRegistryVendorLink : public ::testing::TestWithParam<VendorLinkCase> {};
-
-TEST_P(EmptyRegistryVendorLink, ShowsAndOpensTheVendorsPage) {
-    jretest::App app;
-    std::string handler = jretest::installPair(app.fixture, "handler.exe");
-    HttpsHandler https(handler);
-    ASSERT_TRUE(https.installed());
-    app.writeIni(GetParam().keys);
-    uia::Process process = app.start();
-    HWND dialog = uia::waitForDialog(process.pid(), jretest::kDialogCaption);
-    ASSERT_NE(dialog, nullptr);
-    HWND link = GetDlgItem(dialog, 205);
-    EXPECT_EQ(uia::windowText(link), GetParam().shown);
-    RECT client;
-    GetClientRect(link, &client);
-    LPARAM overText = MAKELPARAM(4, client.bottom / 2);
-    PostMessageA(link, WM_LBUTTONDOWN, MK_LBUTTON, overText);
-    PostMessageA(link, WM_LBUTTONUP, 0, overText);
-    std::string record = handler + ".txt";
-    ASSERT_TRUE(jretest::waitForFile(record));
-    std::string line = uia::readFile(record);
-    EXPECT_NE(line.find("\"" + std::string(GetParam().opened) + "\""), std::string::npos) << line;
-    uia::pressButton(dialog, IDCANCEL);
-    EXPECT_EQ(process.exitCode(), -1);
-}
+constexpr const char* kDefaultLink = "https://java.com/";
+constexpr const char* kVendorPage = "Download Page=https://www.example.com/acme/java21\r\n";
+constexpr const char* kVendorAddress = "https://www.example.com/acme/java21";
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, EmptyRegistryVendorLink,
-    ::testing::Values(VendorLinkCase{"addressOnly", "Download Page=https://www.example.com/acme/java21\r\n",
-                                     "https://www.example.com/acme/java21", "https://www.example.com/acme/java21"},
-                      VendorLinkCase{"withText",
-                                     "Download Page=https://www.example.com/acme/java21\r\n"
-                                     "Download Text=Get Java 21 for Acme Draw\r\n",
-                                     "Get Java 21 for Acme Draw", "https://www.example.com/acme/java21"},
-                      VendorLinkCase{"default", "", "https://java.com/", "https://java.com/"}),
-    [](const ::testing::TestParamInfo<VendorLinkCase>& info) { return std::string(info.param.name); });
+    Cases, EmptyRegistryDownloadLink,
+    ::testing::Values(LinkCase{"click", "", Action::Click, kDefaultLink, kDefaultLink},
+                      LinkCase{"pressThenLeave", "", Action::PressThenLeave, kDefaultLink, nullptr},
+                      LinkCase{"spaceWithoutFocus", "", Action::SpaceWithoutFocus, kDefaultLink, nullptr},
+                      LinkCase{"spaceWithFocus", "", Action::SpaceWithFocus, kDefaultLink, kDefaultLink},
+                      LinkCase{"vendorAddressOnly", kVendorPage, Action::Click, kVendorAddress, kVendorAddress},
+                      LinkCase{"vendorWithText",
+                               "Download Page=https://www.example.com/acme/java21\r\n"
+                               "Download Text=Get Java 21 for Acme Draw\r\n",
+                               Action::Click, "Get Java 21 for Acme Draw", kVendorAddress}),
+    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/util/owned_resource.h"
+#include "app/util/text.h"
 #include "bridge_jvm/bridge_runtime.h"
 #include "integration/jre_not_found_dialog_fixtures.h"
 #include "stub_jvm/stub_runtime.h"
@@ -152,15 +153,7 @@ TEST(FailureCheck, WritesTheTraceToTheErrorFileAndShowsIt) {
 // ---- the diagnostic report
 
 std::vector<std::string> reportLines(const std::string& path) {
-    std::string text = uia::readFile(path);
-    std::vector<std::string> lines;
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
+    return splitList(uia::readFile(path), "\r\n");
 }
 
 // Some line of the report holds every part, in any order: the test reads facts, not the layout.

@@ -22,13 +22,7 @@ std::vector<std::string> recordLines(const std::string& pair) {
         text = uia::readFile(pair + ".txt");
         return std::count(text.begin(), text.end(), '\n') >= 2;
     });
-    std::vector<std::string> lines;
-    for (size_t start = 0, end; start < text.size(); start = end + 1) {
-        end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
+    return splitList(text, "\n");
 }
 
 std::vector<std::string> argumentsOf(const std::string& commandLine) {

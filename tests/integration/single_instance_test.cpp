@@ -15,6 +15,7 @@
 #include <tlhelp32.h>
 
 #include "app/util/owned_resource.h"
+#include "app/util/text.h"
 #include "bridge_jvm/bridge_runtime.h"
 #include "single_instance/argument_area.h"
 #include "single_instance/single_instance.h"
@@ -63,13 +64,9 @@ std::ptrdiff_t indexOf(const Lines& lines, const std::string& prefix) {
 
 // Whole lines, whichever line ends the VM writes.
 bool hasLine(const std::string& text, const std::string& line) {
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string found = text.substr(start, end - start);
+    for (std::string found : splitList(text, "\n")) {
         if (!found.empty() && found.back() == '\r') found.pop_back();
         if (found == line) return true;
-        start = end + 1;
     }
     return false;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/util/text.h"
 #include "uia/uia.h"
 
 namespace stubjvm {
@@ -32,16 +33,7 @@ inline std::string installRuntime(const uia::Fixture& fixture, const std::string
 
 // The log's lines, in order (empty when there is none yet).
 inline std::vector<std::string> readLog(const std::string& libraryFolder) {
-    std::string text = uia::readFile(libraryFolder + "jvm.log");
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
+    return splitList(uia::readFile(libraryFolder + "jvm.log"), "\n");
 }
 
 // Undoes the log's \xHH escapes of control characters.

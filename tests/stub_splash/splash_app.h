@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/util/text.h"
 #include "stub_jvm/stub_runtime.h"
 #include "uia/uia.h"
 
@@ -20,17 +21,6 @@ inline std::vector<HWND> splashWindows(DWORD pid) {
     for (HWND window : uia::topLevelWindows(pid, false))
         if (isSplash(window)) found.push_back(window);
     return found;
-}
-
-inline std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        result.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return result;
 }
 
 // Control line of the stand-in: main runs until App::releaseMain.
@@ -59,7 +49,7 @@ struct App {
     }
     std::vector<std::string> jvmLog() const { return stubjvm::readLog(jvmFolder); }
     std::vector<std::string> splashLog() const {
-        return lines(uia::readFile(fixture.path("jre\\bin\\splashscreen.log")));
+        return splitList(uia::readFile(fixture.path("jre\\bin\\splashscreen.log")), "\n");
     }
     // With kHoldMain in the control lines main runs until this is called.
     void releaseMain() const { uia::writeFile(jvmFolder + "release", ""); }
