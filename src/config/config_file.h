@@ -57,7 +57,6 @@ public:
     // Sets the key in the file, which keeps the rest of its text and its encoding (a legacy file
     // that cannot hold the value becomes UTF-8); the file is made when missing.
     void setValue(const wchar_t* section, const wchar_t* key, const std::string& value) override;
-    const std::string& path() const { return path_; }
 
 protected:
     // The value in the section named section followed by suffix, one pair of enclosing quotes off
