@@ -98,10 +98,6 @@ private:
     std::string layeredValue(const wchar_t* section, const wchar_t* key, bool keepQuotes, bool list);
 };
 
-// The system's legacy ANSI code page (1252, 932, ...), in UTF-8 mode too: what a text file without a
-// sign of another encoding was written in.
-unsigned legacyCodePage();
-
 // A setting's name (ASCII) as a narrow text.
 std::string narrowName(const wchar_t* name);
 
