@@ -8,6 +8,10 @@
 
 std::string narrowName(const wchar_t* name) { return narrowText(name, lstrlenW(name)); }
 
+namespace {
+
+// The system's legacy ANSI code page (1252, 932, ...), in UTF-8 mode too: what a text file without a
+// sign of another encoding was written in.
 unsigned legacyCodePage() {
     DWORD codePage = 0;
     if (!GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
@@ -15,8 +19,6 @@ unsigned legacyCodePage() {
         return CP_ACP;
     return codePage;
 }
-
-namespace {
 
 const char kUtf8Mark[] = "\xEF\xBB\xBF";
 const char kUtf16Mark[] = "\xFF\xFE";

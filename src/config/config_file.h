@@ -57,7 +57,6 @@ public:
     // Sets the key in the file, which keeps the rest of its text and its encoding (a legacy file
     // that cannot hold the value becomes UTF-8); the file is made when missing.
     void setValue(const wchar_t* section, const wchar_t* key, const std::string& value) override;
-    const std::string& path() const { return path_; }
 
 protected:
     // The value in the section named section followed by suffix, one pair of enclosing quotes off
@@ -98,10 +97,6 @@ public:
 private:
     std::string layeredValue(const wchar_t* section, const wchar_t* key, bool keepQuotes, bool list);
 };
-
-// The system's legacy ANSI code page (1252, 932, ...), in UTF-8 mode too: what a text file without a
-// sign of another encoding was written in.
-unsigned legacyCodePage();
 
 // A setting's name (ASCII) as a narrow text.
 std::string narrowName(const wchar_t* name);

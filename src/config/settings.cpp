@@ -187,9 +187,7 @@ void readKeys(SettingsSource& config, std::span<const Key> keys, Values& values)
             const SwitchWords& words = kSwitchWords[static_cast<int>(key.words)];
             bool isOn = equalsAnyCase(value, words.on);
             bool known = value.empty() || isOn || equalsAnyCase(value, words.off);
-            if (reportEnabled())
-                noteSetting(config, section, key.name, value, isOn ? "on" : "off", false,
-                            known ? "" : words.both);
+            noteSetting(config, section, key.name, value, isOn ? "on" : "off", false, known ? "" : words.both);
             field<bool>(values, key) = isOn;
             continue;
         }

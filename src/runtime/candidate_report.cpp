@@ -27,6 +27,9 @@ void reportCandidate(const char* source, const std::string& home, const JreCandi
                refused ? ")" : "");
 }
 
+namespace {
+
+// The bounds as a policy states them: "Minimum Version 17, no Maximum Version".
 std::string boundsText(const JvmSelectionPolicy& policy) {
     bool minimum = !isUnboundedVersion(policy.minJavaVersion);
     bool maximum = !isUnboundedVersion(policy.maxJavaVersion);
@@ -34,4 +37,20 @@ std::string boundsText(const JvmSelectionPolicy& policy) {
                      minimum ? formatJavaVersion(policy.minJavaVersion) : std::string(),
                      maximum ? ", Maximum Version " : ", no Maximum Version",
                      maximum ? formatJavaVersion(policy.maxJavaVersion) : std::string()});
+}
+
+}  // namespace
+
+std::string refusalReason(Refusal refusal, const JreCandidate& candidate, const JvmSelectionPolicy& policy) {
+    switch (refusal) {
+    case Refusal::None: return std::string();
+    case Refusal::RelativeHome: return "not a full path: a folder of the current directory";
+    case Refusal::NoHome: return "no such folder";
+    case Refusal::OutsideVersionBounds:
+        return candidate.versioned ? "its version is outside " + boundsText(policy)
+                                   : "no version, and Minimum Version or Maximum Version is given";
+    case Refusal::NotWanted: return "JVM Source or VM Provider does not admit it";
+    case Refusal::OtherArchitecture: return "looked for in the other architecture's search";
+    default: return "no JVM library for the JVM Type";
+    }
 }

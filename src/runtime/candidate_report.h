@@ -19,5 +19,6 @@ std::string registrySource(HKEY hive, const char* key, const char* subkey, const
 void reportCandidate(const char* source, const std::string& home, const JreCandidate& candidate,
                      const std::string& library, const char* kind, const char* why);
 
-// The bounds as a policy states them, for a refusal: "Minimum Version 17, no Maximum Version".
-std::string boundsText(const JvmSelectionPolicy& policy);
+// What the line says of a refusal (the bounds as the policy states them for a version outside
+// them); empty for a candidate.
+std::string refusalReason(Refusal refusal, const JreCandidate& candidate, const JvmSelectionPolicy& policy);

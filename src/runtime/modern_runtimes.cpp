@@ -144,21 +144,6 @@ Refusal considerFolder(ModernSearch& search, const std::string& folder, const Or
     return Refusal::None;
 }
 
-// What a report says of a refusal; empty for a candidate.
-const char* refusalReason(Refusal refusal, const JreCandidate& candidate) {
-    switch (refusal) {
-    case Refusal::None: return "";
-    case Refusal::RelativeHome: return "not a full path";
-    case Refusal::NoHome: return "no such folder";
-    case Refusal::OutsideVersionBounds:
-        return candidate.versioned ? "its version is outside the bounds"
-                                   : "no version, and Minimum Version or Maximum Version is given";
-    case Refusal::NotWanted: return "JVM Source or VM Provider does not admit it";
-    case Refusal::OtherArchitecture: return "looked for in the other architecture's search";
-    default: return "no JVM library for the JVM Type";
-    }
-}
-
 // Every folder a source names passes here; value names the registry value that named it.
 void offer(ModernSearch& search, const std::string& folder, const Origin& origin, const wchar_t* value = nullptr) {
     JreCandidate candidate;
@@ -169,7 +154,7 @@ void offer(ModernSearch& search, const std::string& folder, const Origin& origin
     if (refusal != Refusal::None && refusal != Refusal::OtherArchitecture) library.clear();
     if (reportEnabled())
         reportCandidate(sourceOf(search, origin, value).c_str(), candidate.home, candidate, library, nullptr,
-                        refusalReason(refusal, candidate));
+                        refusalReason(refusal, candidate, search.policy).c_str());
     if (refusal == Refusal::None) search.list.push_back(std::move(candidate));
 }
 

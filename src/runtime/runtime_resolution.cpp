@@ -56,16 +56,6 @@ Refusal considerFamilyEntry(const JvmSelectionPolicy& policy, const RegistryFami
     return library.empty() ? Refusal::NoJvmLibrary : Refusal::None;
 }
 
-// What the report says of a family entry's refusal; empty for a candidate.
-std::string familyRefusalReason(Refusal refusal, const JvmSelectionPolicy& policy) {
-    switch (refusal) {
-    case Refusal::None: return std::string();
-    case Refusal::OutsideVersionBounds: return "its version is outside " + boundsText(policy);
-    case Refusal::RelativeHome: return "not a full path: a folder of the current directory";
-    default: return "no JVM library for the JVM Type";
-    }
-}
-
 void searchFamily(const JvmSelectionPolicy& policy, const RegistryFamily& family, REGSAM access, bool favored,
                   std::vector<JreCandidate>& list) {
     UniqueKey familyKey;
@@ -96,7 +86,7 @@ void searchFamily(const JvmSelectionPolicy& policy, const RegistryFamily& family
                 reportLine("runtime candidate (%s): refused (no JavaHome value)", source.c_str());
             else
                 reportCandidate(source.c_str(), candidate.home, candidate, library, kind,
-                                familyRefusalReason(refusal, policy).c_str());
+                                refusalReason(refusal, candidate, policy).c_str());
         }
         if (refusal == Refusal::None) list.push_back(std::move(candidate));
     }

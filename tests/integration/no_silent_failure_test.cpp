@@ -56,7 +56,7 @@ TEST_P(NoSilentFailure, EndsInAMessageThatNamesWhatIsWrong) {
     const Row& row = GetParam();
     fixture.write("app.jar", "");
     if (row.ini) fixture.writeIni("app.exe", row.ini);
-    std::string runtime = stubjvm::installRuntime(fixture, "jre", row.control);
+    stubjvm::installRuntime(fixture, "jre", row.control);
     uia::Process process = uia::startLauncher(exe, "", {}, fixture.dir());
     std::vector<std::string> messages = uia::dismissAllMessageBoxes(process);
     EXPECT_EQ(process.exitCode(), row.exitCode);
