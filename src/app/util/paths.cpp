@@ -66,19 +66,21 @@ bool entryExists(const std::string& path) {
     return find.valid();
 }
 
-size_t lastBackslash(const std::string& path) {
+namespace {
+
+// Offset of the last character of path that is one of separators; npos without one.
+size_t lastOf(const std::string& path, const char* separators) {
     size_t found = std::string::npos;
     for (const char* p = path.c_str(); *p; p = nextCharacter(p))
-        if (*p == '\\') found = static_cast<size_t>(p - path.c_str());
+        if (findCharacter(separators, *p)) found = static_cast<size_t>(p - path.c_str());
     return found;
 }
 
-size_t lastPathSeparator(const std::string& path) {
-    size_t found = std::string::npos;
-    for (const char* p = path.c_str(); *p; p = nextCharacter(p))
-        if (*p == '\\' || *p == '/') found = static_cast<size_t>(p - path.c_str());
-    return found;
-}
+}  // namespace
+
+size_t lastBackslash(const std::string& path) { return lastOf(path, "\\"); }
+
+size_t lastPathSeparator(const std::string& path) { return lastOf(path, "\\/"); }
 
 std::string folderOf(const std::string& path) {
     size_t slash = lastBackslash(path);
