@@ -15,7 +15,3 @@ void endVmCreation(jint result);
 // null for the abort hook.
 bool vmCreationInProgress();
 void vmEndsProcessDuringCreation(const jint* exitCode);
-
-// The message text for a failed creation: message 203 with the reason, then the explanation.
-std::string creationFailureText(const std::string& reason, const std::string& firstExplanation,
-                                const std::string& vmOutput);

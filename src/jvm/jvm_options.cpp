@@ -70,6 +70,13 @@ void reportOptions(const JvmRun& run) {
     if (!run.errorFile.empty()) reportLine("Error File: %s", run.errorFile.c_str());
 }
 
+// sun.java.command as the JDK's launcher sets it: what runs, then the arguments, separated by spaces.
+std::string javaCommandOption(const std::string& command, const std::vector<std::string>& arguments) {
+    std::string option = "-Dsun.java.command=" + command;
+    for (const std::string& argument : arguments) option += " " + argument;
+    return option;
+}
+
 }  // namespace
 
 bool setsSystemProperty(const std::vector<std::string>& options, const char* name) {
@@ -78,12 +85,6 @@ bool setsSystemProperty(const std::vector<std::string>& options, const char* nam
         if (startsWith(given, option.c_str()) && (given.size() == option.size() || given[option.size()] == '='))
             return true;
     return false;
-}
-
-std::string javaCommandOption(const std::string& command, const std::vector<std::string>& arguments) {
-    std::string option = "-Dsun.java.command=" + command;
-    for (const std::string& argument : arguments) option += " " + argument;
-    return option;
 }
 
 bool assembleJvmOptions(const Settings& settings, const MainTarget& target, const std::string& modulePath,

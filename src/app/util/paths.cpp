@@ -103,6 +103,10 @@ std::string stripPathComponents(const std::string& path, int n) {
     return result;
 }
 
+namespace {
+
+// The same key for two spellings of a path that differ only in the case of letters, as the file
+// system compares names (not a path itself).
 std::string pathKey(const std::string& path) {
     WideText wide = widenText(path);
     int length = static_cast<int>(wide.length);
@@ -110,8 +114,6 @@ std::string pathKey(const std::string& path) {
     if (length > 0) LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, wide.chars.get(), length, wide.chars.get(), length);
     return std::string(reinterpret_cast<const char*>(wide.c_str()), wide.length * sizeof(wchar_t));
 }
-
-namespace {
 
 // FNV-1a over the key's bytes.
 size_t hashOf(const std::string& key) {
