@@ -2,10 +2,9 @@
 
 #include <windows.h>
 
-#include "app/util/text.h"
-
 #include <atomic>
 
+#include "app/util/text.h"
 #include "jvm/vm_output.h"
 #include "messages/diagnostic_report.h"
 #include "messages/error_reporter.h"

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "app/util/owned_resource.h"
 #include "app/util/text.h"
