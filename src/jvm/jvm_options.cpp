@@ -106,7 +106,8 @@ bool assembleJvmOptions(const Settings& settings, const MainTarget& target, cons
     run.main.classPath = classPath;
     run.vmParameters = trimBlanks(settings.vmParameters);
     if (!libraryOption.empty()) run.options.push_back(libraryOption);
-    if (!classPath.empty()) run.options.push_back(expandEnvironment("-Djava.class.path=" + classPath));
+    // Its entries are expanded already: a name found or a value taken is not expanded again.
+    if (!classPath.empty()) run.options.push_back("-Djava.class.path=" + classPath);
     if (!appendModuleOptions(settings, target, modulePath, run.options)) return false;
     appendManifestOptions(target, run.options);
     // Percent sizes and -Xss are read before the expansion, the VM gets the expanded options.
