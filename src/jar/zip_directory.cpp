@@ -132,6 +132,11 @@ ZipStatus locateDirectory(const ZipSource& source, ZipDirectory& directory) {
     return ZipStatus::Ok;
 }
 
+namespace {
+
+// Looks through records, a stretch of the central directory that begins with a record, for the entry
+// named name (ASCII letters in any case with ignoreCase). consumed receives the bytes of the whole
+// records looked at: Missing with consumed < size means the record at consumed runs on past records.
 ZipStatus scanDirectoryRecords(const char* records, size_t size, uint64_t base, const std::string& name,
                                bool ignoreCase, ZipEntry& entry, size_t& consumed) {
     consumed = 0;
@@ -158,6 +163,8 @@ ZipStatus scanDirectoryRecords(const char* records, size_t size, uint64_t base, 
     }
     return ZipStatus::Missing;
 }
+
+}  // namespace
 
 ZipStatus findEntry(const ZipSource& source, const ZipDirectory& directory, const std::string& name, bool ignoreCase,
                     ZipEntry& entry) {

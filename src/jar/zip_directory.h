@@ -47,12 +47,6 @@ constexpr size_t kZipTailSize = 22 + 0xFFFF + 20 + 56;
 // and from it (and the zip64 end record when its fields overflow) the central directory.
 ZipStatus locateDirectory(const ZipSource& source, ZipDirectory& directory);
 
-// Looks through records, a stretch of the central directory that begins with a record, for the entry
-// named name (ASCII letters in any case with ignoreCase). consumed receives the bytes of the whole
-// records looked at: Missing with consumed < size means the record at consumed runs on past records.
-ZipStatus scanDirectoryRecords(const char* records, size_t size, uint64_t base, const std::string& name,
-                               bool ignoreCase, ZipEntry& entry, size_t& consumed);
-
 // The entry named name, the directory read through source in pieces.
 ZipStatus findEntry(const ZipSource& source, const ZipDirectory& directory, const std::string& name, bool ignoreCase,
                     ZipEntry& entry);

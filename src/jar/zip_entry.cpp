@@ -65,8 +65,7 @@ ZipStatus readDeflated(const ZipSource& source, const ZipEntry& entry, uint64_t 
     return data.size() == entry.size ? ZipStatus::Ok : ZipStatus::Damaged;
 }
 
-}  // namespace
-
+// The entry whose data begins at dataOffset, as readNamedEntry reads it.
 ZipStatus readEntryData(const ZipSource& source, const ZipEntry& entry, uint64_t dataOffset, size_t limit,
                         bool (*enough)(const std::string& data, size_t from), std::string& data) {
     data.clear();
@@ -79,6 +78,8 @@ ZipStatus readEntryData(const ZipSource& source, const ZipEntry& entry, uint64_t
     if (!data.empty() && !source.readAt(source.context, dataOffset, &data[0], data.size())) return ZipStatus::ReadFailed;
     return whole || enough(data, 0) ? ZipStatus::Ok : ZipStatus::TooLarge;
 }
+
+}  // namespace
 
 ZipStatus readNamedEntry(const ZipSource& source, const ZipDirectory& directory, const std::string& name,
                          bool ignoreCase, size_t limit, bool (*enough)(const std::string& data, size_t from),

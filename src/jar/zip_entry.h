@@ -5,15 +5,11 @@
 
 #include "jar/zip_directory.h"
 
-// Reads the entry whose data begins at dataOffset into data, at most limit bytes of it, and checks
-// its size. enough, when given, is asked as the data grows (from: where the new bytes begin) whether
-// the caller has what it needs: the read then stops early. TooLarge when the entry holds more than
-// limit bytes and enough never said so.
-ZipStatus readEntryData(const ZipSource& source, const ZipEntry& entry, uint64_t dataOffset, size_t limit,
-                        bool (*enough)(const std::string& data, size_t from), std::string& data);
-
-// The data of the entry named name (ASCII letters in any case with ignoreCase), as readEntryData
-// reads it; Missing when the directory has no entry of that name.
+// Reads the data of the entry named name (ASCII letters in any case with ignoreCase) into data, at
+// most limit bytes of it, and checks its size; Missing when the directory has no entry of that name.
+// enough, when given, is asked as the data grows (from: where the new bytes begin) whether the caller
+// has what it needs: the read then stops early. TooLarge when the entry holds more than limit bytes
+// and enough never said so.
 ZipStatus readNamedEntry(const ZipSource& source, const ZipDirectory& directory, const std::string& name,
                          bool ignoreCase, size_t limit, bool (*enough)(const std::string& data, size_t from),
                          std::string& data);

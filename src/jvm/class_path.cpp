@@ -8,6 +8,10 @@
 #include "app/util/text.h"
 #include "messages/error_reporter.h"
 
+namespace {
+
+// Appends the matches of a relative or wildcard entry, each followed by ';'; false when none, or
+// (unnamed set, message 240 shown) when a match has a name outside the process's code page.
 bool expandClassPathEntry(const std::string& launcherFolder, const std::string& entry, std::string& result,
                           bool& unnamed) {
     // "lib/*.jar" names its folder as "lib\*.jar" does.
@@ -42,6 +46,8 @@ bool expandClassPathEntry(const std::string& launcherFolder, const std::string& 
     } while (FindNextFileW(search.get(), &match));
     return true;
 }
+
+}  // namespace
 
 std::string assembleClassPath(const std::string& classPathText, bool embeddedJar, const std::string& modulePath,
                               std::vector<std::string>* unmatched, bool checkAbsolute, bool* unnamed) {

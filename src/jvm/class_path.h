@@ -12,7 +12,3 @@
 std::string assembleClassPath(const std::string& classPathText, bool embeddedJar, const std::string& modulePath,
                               std::vector<std::string>* unmatched = nullptr, bool checkAbsolute = false,
                               bool* unnamed = nullptr);
-// Appends the matches of a relative or wildcard entry, each followed by ';'; false when none, or
-// (unnamed set, message 240 shown) when a match has a name outside the process's code page.
-bool expandClassPathEntry(const std::string& launcherFolder, const std::string& entry, std::string& result,
-                          bool& unnamed);

@@ -2,10 +2,9 @@
 
 #include <windows.h>
 
-#include "app/util/text.h"
-
 #include <atomic>
 
+#include "app/util/text.h"
 #include "jvm/vm_output.h"
 #include "messages/diagnostic_report.h"
 #include "messages/error_reporter.h"
@@ -59,6 +58,28 @@ const ExceptionName kExceptionNames[] = {
     {EXCEPTION_STACK_OVERFLOW, IDS_STACK_OVERFLOW},
 };
 
+// The VM's text without its final line break, with Windows line ends as the messages' own.
+std::string asLines(const std::string& output) {
+    std::string text;
+    for (char c : output)
+        if (c != '\r') text += c;
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+// The message text for a failed creation: message 203 with the reason, then the explanation.
+std::string creationFailureText(const std::string& reason, const std::string& firstExplanation,
+                                const std::string& vmOutput) {
+    std::string text = formatResourceString(IDS_JNI_EXCEPTION, loadString(IDS_CREATE_VM_FAILED).c_str(), reason.c_str());
+    std::string explanation = firstExplanation;
+    std::string output = asLines(vmOutput);
+    if (!output.empty()) addLine(explanation, vmReportedText(output));
+    if (!parametersText.empty())
+        addLine(explanation, formatResourceString(IDS_VM_PARAMETERS, parametersText.c_str()));
+    addLine(explanation, formatResourceString(IDS_RUNTIME_LIBRARY, runtimeLibrary.c_str()));
+    return withExplanation(text, explanation);
+}
+
 // On a thread of its own: the crashed thread's stack may be used up, and it may hold locks.
 DWORD WINAPI showCrash(void*) {
     std::string name;
@@ -92,28 +113,7 @@ LONG WINAPI creationCrashFilter(EXCEPTION_POINTERS* info) {
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
-// The VM's text without its final line break, with Windows line ends as the messages' own.
-std::string asLines(const std::string& output) {
-    std::string text;
-    for (char c : output)
-        if (c != '\r') text += c;
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    return text;
-}
-
 }  // namespace
-
-std::string creationFailureText(const std::string& reason, const std::string& firstExplanation,
-                                const std::string& vmOutput) {
-    std::string text = formatResourceString(IDS_JNI_EXCEPTION, loadString(IDS_CREATE_VM_FAILED).c_str(), reason.c_str());
-    std::string explanation = firstExplanation;
-    std::string output = asLines(vmOutput);
-    if (!output.empty()) addLine(explanation, vmReportedText(output));
-    if (!parametersText.empty())
-        addLine(explanation, formatResourceString(IDS_VM_PARAMETERS, parametersText.c_str()));
-    addLine(explanation, formatResourceString(IDS_RUNTIME_LIBRARY, runtimeLibrary.c_str()));
-    return withExplanation(text, explanation);
-}
 
 void beginVmCreation(const std::string& library, const std::string& vmParameters) {
     runtimeLibrary = library;

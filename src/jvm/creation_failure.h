@@ -10,12 +10,9 @@
 void beginVmCreation(const std::string& library, const std::string& vmParameters);
 // After JNI_CreateJavaVM returned result: shows the message when it failed.
 void endVmCreation(jint result);
+// JNI_CreateJavaVM runs: between beginVmCreation and endVmCreation.
+bool vmCreationInProgress();
 // The VM's exit or abort hook while JNI_CreateJavaVM runs: the VM gives up its start and would end
 // the process itself, so the message is shown here, and the process ends with -1. exitCode is
 // null for the abort hook.
-bool vmCreationInProgress();
 void vmEndsProcessDuringCreation(const jint* exitCode);
-
-// The message text for a failed creation: message 203 with the reason, then the explanation.
-std::string creationFailureText(const std::string& reason, const std::string& firstExplanation,
-                                const std::string& vmOutput);

@@ -70,6 +70,13 @@ void reportOptions(const JvmRun& run) {
     if (!run.errorFile.empty()) reportLine("Error File: %s", run.errorFile.c_str());
 }
 
+// sun.java.command as the JDK's launcher sets it: what runs, then the arguments, separated by spaces.
+std::string javaCommandOption(const std::string& command, const std::vector<std::string>& arguments) {
+    std::string option = "-Dsun.java.command=" + command;
+    for (const std::string& argument : arguments) option += " " + argument;
+    return option;
+}
+
 }  // namespace
 
 bool setsSystemProperty(const std::vector<std::string>& options, const char* name) {
@@ -78,12 +85,6 @@ bool setsSystemProperty(const std::vector<std::string>& options, const char* nam
         if (startsWith(given, option.c_str()) && (given.size() == option.size() || given[option.size()] == '='))
             return true;
     return false;
-}
-
-std::string javaCommandOption(const std::string& command, const std::vector<std::string>& arguments) {
-    std::string option = "-Dsun.java.command=" + command;
-    for (const std::string& argument : arguments) option += " " + argument;
-    return option;
 }
 
 bool assembleJvmOptions(const Settings& settings, const MainTarget& target, const std::string& modulePath,
@@ -105,7 +106,8 @@ bool assembleJvmOptions(const Settings& settings, const MainTarget& target, cons
     run.main.classPath = classPath;
     run.vmParameters = trimBlanks(settings.vmParameters);
     if (!libraryOption.empty()) run.options.push_back(libraryOption);
-    if (!classPath.empty()) run.options.push_back(expandEnvironment("-Djava.class.path=" + classPath));
+    // Its entries are expanded already: a name found or a value taken is not expanded again.
+    if (!classPath.empty()) run.options.push_back("-Djava.class.path=" + classPath);
     if (!appendModuleOptions(settings, target, modulePath, run.options)) return false;
     appendManifestOptions(target, run.options);
     // Percent sizes and -Xss are read before the expansion, the VM gets the expanded options.

@@ -18,6 +18,3 @@ bool assembleJvmOptions(const Settings& settings, const MainTarget& target, cons
 
 // An option "-Dname=..." (or "-Dname") is among options.
 bool setsSystemProperty(const std::vector<std::string>& options, const char* name);
-
-// sun.java.command as the JDK's launcher sets it: what runs, then the arguments, separated by spaces.
-std::string javaCommandOption(const std::string& command, const std::vector<std::string>& arguments);

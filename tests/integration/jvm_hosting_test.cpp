@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "integration/jre_not_found_dialog_fixtures.h"
+#include "integration/text_checks.h"
 #include "stub_jvm/stub_runtime.h"
 #include "uia.h"
 
@@ -51,12 +52,8 @@ struct ExitCase {
 
 class HostingExitCodes : public JvmHosting, public ::testing::WithParamInterface<ExitCase> {};
 
-// A message of the table with "{dir}" standing for the fixture's folder (ending in a backslash).
-std::string inFixture(std::string text, const uia::Fixture& fixture) {
-    for (size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}", at))
-        text.replace(at, 5, fixture.dir());
-    return text;
-}
+// A message of the table may hold "{dir}".
+using textcheck::inFixture;
 
 TEST_P(HostingExitCodes, EndWithTheirCodeAndMessage) {
     const ExitCase& c = GetParam();

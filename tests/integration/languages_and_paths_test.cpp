@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bridge_jvm/bridge_runtime.h"
+#include "integration/text_checks.h"
 #include "stub_jvm/stub_runtime.h"
 #include "uia.h"
 
@@ -379,10 +380,7 @@ TEST_F(LegacyCodePage, ReportsAValueItCannotHold) {
 
 // ---- the real runtime in such a folder
 
-::testing::AssertionResult Contains(const std::string& text, const std::string& part) {
-    if (text.find(part) != std::string::npos) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "\"" << part << "\" not in:\n" << text;
-}
+using textcheck::Contains;
 
 // The runtime's class path holds no character beyond U+FFFF: Java 17 turns each jar into a URL whose
 // percent-encoded surrogates it then cannot decode (a Windows runtime the same). Arguments may.

@@ -8,11 +8,7 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode = 0;
-    std::vector<std::string> messages;
-    std::vector<std::string> log;
-};
+using stubjvm::Outcome;
 
 // An application folder: app.exe and a private runtime "jre" with the stand-in.
 class MainJarHosting : public ::testing::Test {
@@ -29,12 +25,7 @@ protected:
         if (!release.empty()) fixture.write("jre\\release", release);
     }
     Outcome run(const std::string& arguments = "") {
-        Outcome outcome;
-        uia::Process process = uia::startLauncher(exe, arguments, {}, fixture.dir());
-        outcome.messages = uia::dismissAllMessageBoxes(process);
-        outcome.exitCode = process.exitCode();
-        outcome.log = stubjvm::readLog(runtime);
-        return outcome;
+        return stubjvm::runLauncher(exe, arguments, {}, fixture.dir(), runtime);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "app/util/text.h"
 #include "bridge_jvm/bridge_runtime.h"
 #include "integration/jre_not_found_dialog_fixtures.h"
+#include "integration/text_checks.h"
 #include "stub_jvm/stub_runtime.h"
 #include "uia.h"
 
@@ -30,12 +31,7 @@ std::string explanation(const std::string& message) {
     return gap == std::string::npos ? std::string() : message.substr(gap + 2);
 }
 
-// "{dir}" stands for the fixture's folder (ending in a backslash).
-std::string inFixture(std::string text, const uia::Fixture& fixture) {
-    for (size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}", at))
-        text.replace(at, 5, fixture.dir());
-    return text;
-}
+using textcheck::inFixture;
 
 struct Row {
     const char* name;

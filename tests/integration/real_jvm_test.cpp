@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "bridge_jvm/bridge_runtime.h"
+#include "integration/text_checks.h"
 #include "uia.h"
 
 namespace {
 
-::testing::AssertionResult Contains(const std::string& text, const std::string& part) {
-    if (text.find(part) != std::string::npos) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "\"" << part << "\" not in:\n" << text;
-}
+using textcheck::Contains;
 
 struct RealRun {
     int exitCode = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bridge_jvm/bridge_runtime.h"
+#include "integration/text_checks.h"
 #include "resources/java_exception_dialog_ids.h"
 #include "stub_jvm/stub_runtime.h"
 #include "stub_splash/splash_app.h"
@@ -14,10 +15,7 @@
 
 namespace {
 
-::testing::AssertionResult Contains(const std::string& text, const std::string& part) {
-    if (text.find(part) != std::string::npos) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "\"" << part << "\" not in:\n" << text;
-}
+using textcheck::Contains;
 
 bool hasPrefix(const std::vector<std::string>& lines, const std::string& prefix) {
     for (const std::string& line : lines)

@@ -49,6 +49,8 @@ TEST_F(ClassPathTest, RelativeEntriesAreFoundBesideTheExecutable) {
 
 TEST_F(ClassPathTest, WildcardsListMatchesInSearchOrder) {
     EXPECT_EQ(classPath("lib\\*.jar"), listed(dir + "lib\\", dir + "lib\\*.jar"));
+    // a slash separates the folder as a backslash does
+    EXPECT_EQ(classPath("lib/*.jar"), listed(dir + "lib/", dir + "lib\\*.jar"));
     // a bare star lists folders too, including . and ..
     std::string all = classPath("lib\\*");
     EXPECT_EQ(all, listed(dir + "lib\\", dir + "lib\\*"));

@@ -60,6 +60,13 @@ TEST_F(JvmOptionsTest, ClassPathComesFirstAndParametersAreExpandedAfterReading) 
     EXPECT_EQ(run.threadStackSize, 0u);  // the value was read before expansion
 }
 
+// A file's name is taken as found: a '%' in it references nothing.
+TEST_F(JvmOptionsTest, ClassPathIsExpandedOnceAndFoundNamesAsTheyAre) {
+    fixture.write("lib\\%LX_TEST_STACK%.jar", "");
+    ASSERT_TRUE(assemble("[Class Path]\r\nClass Path=%LX_TEST_DIR%\\x.jar;lib\\*.jar\r\n"));
+    EXPECT_EQ(run.options, named({"-Djava.class.path=C:\\logs\\x.jar;" + fixture.path("lib\\%LX_TEST_STACK%.jar;")}));
+}
+
 TEST_F(JvmOptionsTest, PlusSectionParametersGiveTheSameOptions) {
     ASSERT_TRUE(assemble("[Class Path]\r\nClass Path=app.jar\r\n"
                          "[Java Runtime Environment+]\r\nVirtual Machine Parameters=-Xmx64m -Xss512k\r\n"));

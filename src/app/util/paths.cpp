@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "app/util/owned_resource.h"
 #include "app/util/text.h"
@@ -66,19 +65,21 @@ bool entryExists(const std::string& path) {
     return find.valid();
 }
 
-size_t lastBackslash(const std::string& path) {
+namespace {
+
+// Offset of the last character of path that is one of separators; npos without one.
+size_t lastOf(const std::string& path, const char* separators) {
     size_t found = std::string::npos;
     for (const char* p = path.c_str(); *p; p = nextCharacter(p))
-        if (*p == '\\') found = static_cast<size_t>(p - path.c_str());
+        if (findCharacter(separators, *p)) found = static_cast<size_t>(p - path.c_str());
     return found;
 }
 
-size_t lastPathSeparator(const std::string& path) {
-    size_t found = std::string::npos;
-    for (const char* p = path.c_str(); *p; p = nextCharacter(p))
-        if (*p == '\\' || *p == '/') found = static_cast<size_t>(p - path.c_str());
-    return found;
-}
+}  // namespace
+
+size_t lastBackslash(const std::string& path) { return lastOf(path, "\\"); }
+
+size_t lastPathSeparator(const std::string& path) { return lastOf(path, "\\/"); }
 
 std::string folderOf(const std::string& path) {
     size_t slash = lastBackslash(path);
@@ -101,6 +102,10 @@ std::string stripPathComponents(const std::string& path, int n) {
     return result;
 }
 
+namespace {
+
+// The same key for two spellings of a path that differ only in the case of letters, as the file
+// system compares names (not a path itself).
 std::string pathKey(const std::string& path) {
     WideText wide = widenText(path);
     int length = static_cast<int>(wide.length);
@@ -108,8 +113,6 @@ std::string pathKey(const std::string& path) {
     if (length > 0) LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, wide.chars.get(), length, wide.chars.get(), length);
     return std::string(reinterpret_cast<const char*>(wide.c_str()), wide.length * sizeof(wchar_t));
 }
-
-namespace {
 
 // FNV-1a over the key's bytes.
 size_t hashOf(const std::string& key) {

@@ -35,12 +35,8 @@ std::string withTrailingBackslash(const std::string& folder);
 // Cuts the path before its last backslash, n times.
 std::string stripPathComponents(const std::string& path, int n);
 
-// The same key for two spellings of a path that differ only in the case of letters, as the file
-// system compares names (for sets of folders; not a path itself).
-std::string pathKey(const std::string& path);
-
-// Paths as the file system compares them (by pathKey), each looked up in constant time on average:
-// a search that offers thousands of folders stays linear in them.
+// Paths as the file system compares them (letters in any case), each looked up in constant time
+// on average: a search that offers thousands of folders stays linear in them.
 class PathSet {
 public:
     // False when the set holds path already, in any case of its letters.
