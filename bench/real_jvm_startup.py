@@ -3,15 +3,18 @@
 process creation to the first line its main prints: through the 64-bit launcher (Sample64.exe,
 which shows the sample's splash picture), through the same launcher with -nosplash, and through the
 64-bit minimal host program that only loads the same jvm.dll, creates the VM with the same options
-and calls the same main with the same arguments in the same working directory (the floor).
+and calls the same main with the same arguments in the same working directory (the floor), and
+through that host showing the same picture in a popup window of a thread it starts beside the VM's
+creation (the floor of a splash: the window system's start-up and one window, and no more).
 
     python3 bench/real_jvm_startup.py [BUILD_DIR] [--runs N] [--timeout SECONDS]
 
 All three are started the same way, by a 64-bit parent program (tests/programs/direct_start), and
 timed from its CreateProcess to the line on the program's output. They run interleaved in
 the same Wine prefix and display, after one warming round. The result: the median of each, and the
-medians of the per-round ratios splash / floor, no splash / floor and splash / no splash (what the
-splash costs on the way to main). A run that fails or outlasts --timeout seconds ends the
+medians of the per-round ratios splash / floor, no splash / floor, splash / no splash (what the
+splash costs on the way to main), floor splash / floor (what the same splash costs the minimal host)
+and splash / floor splash. A run that fails or outlasts --timeout seconds ends the
 benchmark."""
 import argparse
 import os
@@ -40,11 +43,14 @@ def main():
     # (Sample.ini's "Cmd" words included), in the folder "Override WorkingDir" makes current.
     arguments = ["bench", "--from-ini", "two words"]
     class_path = ";".join(dos(os.path.join(sample, "lib", j)) for j in ("sample.jar", "sample-text.jar"))
+    floor_command = [dos(floor), dos(os.path.join(sample, "jre", "bin", "server", "jvm.dll")),
+                     "com.example.sample.SampleApp"]
+    floor_options = ["-J-Djava.class.path=" + class_path, "-J-Xmx256m"] + arguments
     cases = [
         ("splash", [dos(os.path.join(sample, "Sample64.exe")), "bench"]),
         ("no splash", [dos(os.path.join(sample, "Sample64.exe")), "bench", "-nosplash"]),
-        ("floor", [dos(floor), dos(os.path.join(sample, "jre", "bin", "server", "jvm.dll")),
-                   "com.example.sample.SampleApp", "-J-Djava.class.path=" + class_path, "-J-Xmx256m"] + arguments),
+        ("floor", floor_command + floor_options),
+        ("floor splash", floor_command + ["-S" + dos(os.path.join(sample, "splash.bmp"))] + floor_options),
     ]
 
     subprocess.run([run, "--setup"], check=True, timeout=300)
@@ -57,9 +63,10 @@ def main():
                 times[name].append(value)
     print("runs: %d each, interleaved; ms from process creation to the sample's main" % args.runs)
     for name, values in times.items():
-        print("%10s: median %7.1f ms (min %7.1f, max %7.1f)" %
+        print("%12s: median %7.1f ms (min %7.1f, max %7.1f)" %
               (name, statistics.median(values), min(values), max(values)))
-    for first, second in (("splash", "floor"), ("no splash", "floor"), ("splash", "no splash")):
+    for first, second in (("splash", "floor"), ("no splash", "floor"), ("splash", "no splash"),
+                          ("floor splash", "floor"), ("splash", "floor splash")):
         ratios = [a / b for a, b in zip(times[first], times[second])]
         print("ratio %s / %s: per round median %.3f, of medians %.3f" %
               (first, second, statistics.median(ratios),

@@ -8,8 +8,11 @@ A small Windows driver, compiled here against the build's lxcore, times searchRe
 performance counter in the build tree's Wine prefix: once with "Modern Runtimes=No" and an empty
 registry, once with the modern sources and an empty registry, then with n (default 20) and with 10n
 runtimes registered in five installers' layouts by turns (machine-wide and per user), their homes
-on the prefix's C: drive. Median and minimum of N runs each; the last lines give the cost per
-registered runtime (over the empty search, and from n to 10n) and the ratio of 10n to n."""
+on the prefix's C: drive. At each of these the floor runs too: the Windows calls the search's rules
+take for that registry and those homes, in a plain loop and nothing else. Median and minimum of N
+runs each; the last lines give the cost per registered runtime (over the empty search, and from n to
+10n), the floor's and the ratio of the two, the ratio of 10n to n, and what one wineserver round trip
+costs (most of those calls are one)."""
 import argparse
 import os
 

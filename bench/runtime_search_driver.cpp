@@ -1,5 +1,9 @@
 // Times the registry search of the runtime resolution in this Wine prefix: with none, with n and with
-// 10n runtimes registered the way today's installers register them.
+// 10n runtimes registered the way today's installers register them. Beside it, the floor: a plain
+// loop of the Windows calls the search's rules take for the same registry and homes (each key opened,
+// counted, listed and closed; each home's release file read, its JVM library looked up in the
+// library order, and a per-user one's PE header read) with nothing else, and one wineserver round
+// trip (SetEvent), the unit most of those calls cost under Wine.
 //
 //   runtime_search_driver.exe WORK_FOLDER RUNS [N]   (N: 20 when not given)
 //
@@ -100,6 +104,56 @@ bool registerRuntimes(const std::string& work, int count) {
     return true;
 }
 
+// The floor's walk: the roots the registered runtimes are under, in both hives.
+const wchar_t* const kFloorRoots[] = {L"SOFTWARE\\JavaSoft\\JDK", L"SOFTWARE\\Eclipse Adoptium",
+                                      L"SOFTWARE\\Microsoft\\JDK", L"SOFTWARE\\Azul Systems"};
+
+void readFile(const std::wstring& path, DWORD size) {
+    UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    char data[4096];
+    DWORD read = 0;
+    if (file) ReadFile(file.get(), data, size, &read, nullptr);
+}
+
+// What the rules ask of a home: its release file, the JVM library (a client VM first, then the
+// server VM) and, for a per-user key, the library's machine.
+size_t floorHome(const wchar_t* home, bool perUser) {
+    std::wstring folder = home;
+    readFile(folder + L"release", 4096);
+    if (GetFileAttributesW((folder + L"bin\\client\\jvm.dll").c_str()) != INVALID_FILE_ATTRIBUTES) return 1;
+    if (GetFileAttributesW((folder + L"bin\\server\\jvm.dll").c_str()) == INVALID_FILE_ATTRIBUTES) return 0;
+    if (perUser) readFile(folder + L"bin\\server\\jvm.dll", 512);
+    return 1;
+}
+
+size_t floorWalk(HKEY parent, const wchar_t* name, bool perUser, int depth) {
+    UniqueKey key;
+    if (RegOpenKeyExW(parent, name, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return 0;
+    DWORD subkeys = 0, values = 0;
+    if (RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
+                         nullptr, nullptr) != ERROR_SUCCESS)
+        return 0;
+    size_t found = 0;
+    for (DWORD index = 0; index < values; ++index) {
+        wchar_t value[32], data[MAX_PATH + 1];
+        DWORD valueLength = 32, type = 0, size = sizeof data - sizeof(wchar_t);
+        if (RegEnumValueW(key.get(), index, value, &valueLength, nullptr, &type, reinterpret_cast<BYTE*>(data),
+                          &size) != ERROR_SUCCESS)
+            break;
+        data[size / sizeof(wchar_t)] = 0;
+        if (type == REG_SZ) found += floorHome(data, perUser);
+    }
+    for (DWORD index = 0; index < subkeys && depth < 5; ++index) {
+        wchar_t child[256];
+        DWORD length = 256;
+        if (RegEnumKeyExW(key.get(), index, child, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        found += floorWalk(key.get(), child, perUser, depth + 1);
+    }
+    return found;
+}
+
 struct Timing {
     double median;
     double minimum;
@@ -124,10 +178,63 @@ Timing timeSearch(bool modern, int runs, size_t& found) {
     return {times[times.size() / 2], times.front()};
 }
 
+Timing timeFloor(int runs, size_t& found) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        LARGE_INTEGER start, end;
+        QueryPerformanceCounter(&start);
+        found = 0;
+        for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+            for (const wchar_t* root : kFloorRoots) found += floorWalk(hive, root, hive == HKEY_CURRENT_USER, 0);
+        QueryPerformanceCounter(&end);
+        times.push_back(double(end.QuadPart - start.QuadPart) * 1e6 / double(frequency.QuadPart));
+    }
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.front()};
+}
+
+// One wineserver round trip, in microseconds (the median of a thousand).
+double roundTrip() {
+    UniqueHandle event(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    std::vector<double> times;
+    for (int i = 0; i < 1000; ++i) {
+        LARGE_INTEGER start, end;
+        QueryPerformanceCounter(&start);
+        SetEvent(event.get());
+        QueryPerformanceCounter(&end);
+        times.push_back(double(end.QuadPart - start.QuadPart) * 1e6 / double(frequency.QuadPart));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 void line(const char* what, const Timing& timing, size_t found) {
     std::printf("%-34s median %9.1f us  min %9.1f us  (%u candidates)\n", what, timing.median, timing.minimum,
                 unsigned(found));
 }
+
+// The search and the floor at one registry state.
+struct State {
+    Timing search;
+    Timing floor;
+};
+
+State timeState(const char* what, int runs) {
+    size_t found = 0, floorFound = 0;
+    State state;
+    state.search = timeSearch(true, runs, found);
+    state.floor = timeFloor(runs, floorFound);
+    line(what, state.search, found);
+    line("  the floor, the same calls alone:", state.floor, floorFound);
+    return state;
+}
+
+// Milliseconds per registered runtime between two states.
+double perRuntime(double from, double to, int runtimes) { return (to - from) / runtimes / 1000; }
 
 }  // namespace
 
@@ -145,22 +252,18 @@ int main(int argc, char** argv) {
     size_t found = 0;
     Timing legacy = timeSearch(false, runs, found);
     line("empty registry, Modern Runtimes=No:", legacy, found);
-    Timing empty = timeSearch(true, runs, found);
-    line("empty registry:", empty, found);
-    Timing few = {0, 0}, many = {0, 0};
+    State empty = timeState("empty registry:", runs);
+    State few = {}, many = {};
+    char what[64];
     bool registered = registerRuntimes(work, n);
     if (registered) {
-        few = timeSearch(true, runs, found);
-        char what[64];
         wsprintfA(what, "%d registered runtimes:", n);
-        line(what, few, found);
+        few = timeState(what, runs);
     }
     registered = registered && registerRuntimes(work, 10 * n);
     if (registered) {
-        many = timeSearch(true, runs, found);
-        char what[64];
         wsprintfA(what, "%d registered runtimes:", 10 * n);
-        line(what, many, found);
+        many = timeState(what, runs);
     }
     clearRegistry();
     removeHomes(work, 10 * n);
@@ -170,9 +273,20 @@ int main(int argc, char** argv) {
     }
     std::printf("per registered runtime: n %.3f ms, 10n %.3f ms, from n to 10n %.3f ms (medians; minimums %.3f, "
                 "%.3f, %.3f)\n",
-                (few.median - empty.median) / n / 1000, (many.median - empty.median) / (10 * n) / 1000,
-                (many.median - few.median) / (9 * n) / 1000, (few.minimum - empty.minimum) / n / 1000,
-                (many.minimum - empty.minimum) / (10 * n) / 1000, (many.minimum - few.minimum) / (9 * n) / 1000);
-    std::printf("ratio 10n/n: median %.2f, min %.2f\n", many.median / few.median, many.minimum / few.minimum);
+                perRuntime(empty.search.median, few.search.median, n),
+                perRuntime(empty.search.median, many.search.median, 10 * n),
+                perRuntime(few.search.median, many.search.median, 9 * n),
+                perRuntime(empty.search.minimum, few.search.minimum, n),
+                perRuntime(empty.search.minimum, many.search.minimum, 10 * n),
+                perRuntime(few.search.minimum, many.search.minimum, 9 * n));
+    double floorFew = perRuntime(empty.floor.median, few.floor.median, n);
+    double floorMany = perRuntime(empty.floor.median, many.floor.median, 10 * n);
+    std::printf("the floor per registered runtime: n %.3f ms, 10n %.3f ms (medians); search / floor: n %.2f, "
+                "10n %.2f\n",
+                floorFew, floorMany, perRuntime(empty.search.median, few.search.median, n) / floorFew,
+                perRuntime(empty.search.median, many.search.median, 10 * n) / floorMany);
+    std::printf("ratio 10n/n: median %.2f, min %.2f\n", many.search.median / few.search.median,
+                many.search.minimum / few.search.minimum);
+    std::printf("one wineserver round trip (SetEvent): %.1f us\n", roundTrip());
     return 0;
 }

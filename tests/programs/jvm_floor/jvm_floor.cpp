@@ -1,7 +1,9 @@
 // The smallest Windows host of a JVM library: load it, create the VM on a thread of its
 // own, call the main class's static main, leave the VM and destroy it. The floor against
 // which the launcher's start-up is measured.
-//   jvm_floor.exe JVM_DLL MAIN_CLASS [-C<folder>\<pattern>] [-J<vm option>...] [program arguments...]
+//   jvm_floor.exe JVM_DLL MAIN_CLASS [-S<picture.bmp>] [-C<folder>\<pattern>] [-J<vm option>...] [program arguments...]
+// -S shows the picture in a popup window of a thread of its own, started right after the VM's thread,
+// as a splash is: the window system's start-up and one window beside the VM's creation, and no more.
 // -C lists the folder's matches of the pattern (FindFirstFileA) into "-Djava.class.path=", the
 // first option: the work of a wildcard class path and no more.
 #include <windows.h>
@@ -63,11 +65,48 @@ DWORD WINAPI runMain(void* parameter) {
     return result;
 }
 
+// The splash of -S: the picture as the bitmap of a static control, centred on the screen. user32 is
+// loaded here, so that the host without -S imports kernel32 alone, as before.
+template <typename Function>
+Function entry(HMODULE library, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+DWORD WINAPI showPicture(void* parameter) {
+    HMODULE user = LoadLibraryA("user32.dll");
+    HMODULE gdi = LoadLibraryA("gdi32.dll");
+    if (!user || !gdi) return 1;
+    auto loadImage = entry<decltype(&LoadImageA)>(user, "LoadImageA");
+    auto getObject = entry<decltype(&GetObjectA)>(gdi, "GetObjectA");
+    auto metric = entry<decltype(&GetSystemMetrics)>(user, "GetSystemMetrics");
+    auto createWindow = entry<decltype(&CreateWindowExA)>(user, "CreateWindowExA");
+    auto sendMessage = entry<decltype(&SendMessageA)>(user, "SendMessageA");
+    auto showWindow = entry<decltype(&ShowWindow)>(user, "ShowWindow");
+    auto updateWindow = entry<decltype(&UpdateWindow)>(user, "UpdateWindow");
+    auto getMessage = entry<decltype(&GetMessageA)>(user, "GetMessageA");
+    auto dispatchMessage = entry<decltype(&DispatchMessageA)>(user, "DispatchMessageA");
+    HANDLE bitmap = loadImage(nullptr, static_cast<const char*>(parameter), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+    BITMAP size = {};
+    if (!bitmap || !getObject(bitmap, sizeof size, &size)) return 1;
+    HWND window = createWindow(WS_EX_TOOLWINDOW, "STATIC", nullptr, WS_POPUP | SS_BITMAP,
+                               (metric(SM_CXSCREEN) - size.bmWidth) / 2, (metric(SM_CYSCREEN) - size.bmHeight) / 2,
+                               size.bmWidth, size.bmHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!window) return 1;
+    sendMessage(window, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+    showWindow(window, SW_SHOWNORMAL);
+    updateWindow(window);
+    MSG message;
+    while (getMessage(&message, nullptr, 0, 0) > 0) dispatchMessage(&message);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: jvm_floor JVM_DLL MAIN_CLASS [-C<pattern>] [-J<vm option>...] [arguments...]\n");
+        std::fprintf(stderr,
+                     "usage: jvm_floor JVM_DLL MAIN_CLASS [-S<picture>] [-C<pattern>] [-J<vm option>...] "
+                     "[arguments...]\n");
         return 2;
     }
     HMODULE library = LoadLibraryA(argv[1]);
@@ -76,7 +115,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Host host;
-    host.create = reinterpret_cast<CreateJavaVm>(GetProcAddress(library, "JNI_CreateJavaVM"));
+    host.create = entry<CreateJavaVm>(library, "JNI_CreateJavaVM");
     if (!host.create) {
         std::fprintf(stderr, "jvm_floor: no JNI_CreateJavaVM in %s\n", argv[1]);
         return 1;
@@ -85,6 +124,8 @@ int main(int argc, char** argv) {
     for (char& c : host.mainClass)
         if (c == '.') c = '/';
     int i = 3;
+    const char* picture = nullptr;
+    if (i < argc && argv[i][0] == '-' && argv[i][1] == 'S') picture = argv[i++] + 2;
     if (i < argc && argv[i][0] == '-' && argv[i][1] == 'C') {
         const char* pattern = argv[i++] + 2;
         const char* name = std::strrchr(pattern, '\\');
@@ -107,6 +148,11 @@ int main(int argc, char** argv) {
 
     HANDLE thread = CreateThread(nullptr, 0, runMain, &host, 0, nullptr);
     if (!thread) return 1;
+    if (picture) {
+        HANDLE splash = CreateThread(nullptr, 0, showPicture, const_cast<char*>(picture), 0, nullptr);
+        if (!splash) return 1;
+        CloseHandle(splash);  // ends with the process
+    }
     WaitForSingleObject(thread, INFINITE);
     DWORD code = 1;
     GetExitCodeThread(thread, &code);
