@@ -159,57 +159,44 @@ struct Timing {
     double minimum;
 };
 
-// Time of one search, in microseconds; found is the number of candidates.
-Timing timeSearch(bool modern, int runs, size_t& found) {
-    LARGE_INTEGER frequency;
+// Microseconds that one call of work takes.
+template <typename Work>
+double timeOnce(Work work) {
+    LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        JvmSelectionPolicy policy = parseSelectionPolicy(SelectionPolicyTexts());
-        policy.modernRuntimes = modern;
-        LARGE_INTEGER start, end;
-        QueryPerformanceCounter(&start);
-        std::vector<JreCandidate> list = searchRegistry(policy, false);
-        QueryPerformanceCounter(&end);
-        found = list.size();
-        times.push_back(double(end.QuadPart - start.QuadPart) * 1e6 / double(frequency.QuadPart));
-    }
+    QueryPerformanceCounter(&start);
+    work();
+    QueryPerformanceCounter(&end);
+    return double(end.QuadPart - start.QuadPart) * 1e6 / double(frequency.QuadPart);
+}
+
+Timing summary(std::vector<double> times) {
     std::sort(times.begin(), times.end());
     return {times[times.size() / 2], times.front()};
 }
 
-Timing timeFloor(int runs, size_t& found) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        LARGE_INTEGER start, end;
-        QueryPerformanceCounter(&start);
+// The search; found is the number of candidates.
+double timeSearch(bool modern, size_t& found) {
+    JvmSelectionPolicy policy = parseSelectionPolicy(SelectionPolicyTexts());
+    policy.modernRuntimes = modern;
+    return timeOnce([&] { found = searchRegistry(policy, false).size(); });
+}
+
+// The floor; found is the number of homes that hold a JVM library.
+double timeFloor(size_t& found) {
+    return timeOnce([&] {
         found = 0;
         for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
             for (const wchar_t* root : kFloorRoots) found += floorWalk(hive, root, hive == HKEY_CURRENT_USER, 0);
-        QueryPerformanceCounter(&end);
-        times.push_back(double(end.QuadPart - start.QuadPart) * 1e6 / double(frequency.QuadPart));
-    }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.front()};
+    });
 }
 
 // One wineserver round trip, in microseconds (the median of a thousand).
 double roundTrip() {
     UniqueHandle event(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
     std::vector<double> times;
-    for (int i = 0; i < 1000; ++i) {
-        LARGE_INTEGER start, end;
-        QueryPerformanceCounter(&start);
-        SetEvent(event.get());
-        QueryPerformanceCounter(&end);
-        times.push_back(double(end.QuadPart - start.QuadPart) * 1e6 / double(frequency.QuadPart));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    for (int i = 0; i < 1000; ++i) times.push_back(timeOnce([&] { SetEvent(event.get()); }));
+    return summary(times).median;
 }
 
 void line(const char* what, const Timing& timing, size_t found) {
@@ -223,11 +210,15 @@ struct State {
     Timing floor;
 };
 
+// Search and floor take turns, so that both meet the machine in the same moods.
 State timeState(const char* what, int runs) {
     size_t found = 0, floorFound = 0;
-    State state;
-    state.search = timeSearch(true, runs, found);
-    state.floor = timeFloor(runs, floorFound);
+    std::vector<double> search, floor;
+    for (int i = 0; i < runs; ++i) {
+        search.push_back(timeSearch(true, found));
+        floor.push_back(timeFloor(floorFound));
+    }
+    State state{summary(search), summary(floor)};
     line(what, state.search, found);
     line("  the floor, the same calls alone:", state.floor, floorFound);
     return state;
@@ -250,8 +241,9 @@ int main(int argc, char** argv) {
 
     clearRegistry();
     size_t found = 0;
-    Timing legacy = timeSearch(false, runs, found);
-    line("empty registry, Modern Runtimes=No:", legacy, found);
+    std::vector<double> legacy;
+    for (int i = 0; i < runs; ++i) legacy.push_back(timeSearch(false, found));
+    line("empty registry, Modern Runtimes=No:", summary(legacy), found);
     State empty = timeState("empty registry:", runs);
     State few = {}, many = {};
     char what[64];
