@@ -51,8 +51,9 @@ struct Settings {
 
 // Reads every key through config for the executable at modulePath into settings, which holds the
 // defaults (as constructed); false (its message shown) when none of "Main Class", "Main Jar" and
-// "Main Module" names what to run, or a key of the runtime choice holds a word it does not take. A key that takes fixed words matches them in any letter
-// case; one that holds none of them is reported.
+// "Main Module" names what to run, or a key of the runtime choice holds a word it does not take. A
+// key that takes fixed words matches them in any letter case; one that holds none of them is
+// reported.
 bool readSettings(SettingsSource& config, const std::string& modulePath, Settings& settings);
 
 // For a message about a key that is empty: the file read, and whether it lacks the file, the

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "app/util/environment.h"
@@ -75,12 +74,9 @@ struct ModernSearch {
 // can be formed.
 std::string normalisedFolder(const std::string& folder) {
     if (!isFullPath(folder)) return std::string();
-    WideText wide = widenText(folder);
-    DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    std::unique_ptr<wchar_t[]> full(new wchar_t[size > 0 ? size : 1]);
-    DWORD length = size > 0 ? GetFullPathNameW(wide.c_str(), size, full.get(), nullptr) : 0;
+    WideText full;
     std::string narrow;
-    if (length == 0 || length >= size || !narrowExactly(full.get(), length, narrow)) return std::string();
+    if (!fullPathOf(widenText(folder), full) || !narrowExactly(full, narrow)) return std::string();
     return withTrailingBackslash(narrow);
 }
 

@@ -19,14 +19,21 @@ WideText filePath(const std::string& path) {
     WideText wide = widenText(path);
     if (wide.length < kLongPathLength || startsWith(path, "\\\\?\\")) return wide;
     // The long form is taken as written, so it is made full and free of "." and ".." first.
-    DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (size == 0) return wide;
-    std::unique_ptr<wchar_t[]> full(new wchar_t[size]);
-    DWORD length = GetFullPathNameW(wide.c_str(), size, full.get(), nullptr);
-    if (length == 0 || length >= size) return wide;
-    if (full[0] == L'\\' && full[1] == L'\\') return wideJoin(L"\\\\?\\UNC", 7, full.get() + 1, length - 1);
-    if (full[1] == L':') return wideJoin(L"\\\\?\\", 4, full.get(), length);
+    WideText full;
+    if (!fullPathOf(wide, full)) return wide;
+    if (full.chars[0] == L'\\' && full.chars[1] == L'\\')
+        return wideJoin(L"\\\\?\\UNC", 7, full.c_str() + 1, full.length - 1);
+    if (full.chars[1] == L':') return wideJoin(L"\\\\?\\", 4, full.c_str(), full.length);
     return wide;
+}
+
+bool fullPathOf(const WideText& path, WideText& full) {
+    DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return false;
+    full.chars.reset(new wchar_t[size]);
+    DWORD length = GetFullPathNameW(path.c_str(), size, full.chars.get(), nullptr);
+    full.length = length;
+    return length != 0 && length < size;
 }
 
 bool readWholeFile(const std::string& path, std::string& bytes) {

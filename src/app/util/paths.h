@@ -9,6 +9,8 @@
 // path as the wide file calls take it, at any length: a long full path in its "\\?\" form, which
 // Windows without the long-path setting needs beyond 259 characters.
 WideText filePath(const std::string& path);
+// The full path of path (GetFullPathNameW, at any length); false when none can be formed.
+bool fullPathOf(const WideText& path, WideText& full);
 
 // The whole content of the file at path; false when it cannot be opened or read.
 bool readWholeFile(const std::string& path, std::string& bytes);
