@@ -85,6 +85,19 @@ UniqueFile openPipe(const std::string& name, DWORD& error) {
     return pipe;
 }
 
+PipeIo awaitConnection(HANDLE pipe, HANDLE interrupt, DWORD timeoutMs) {
+    UniqueHandle event(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    if (!event) return PipeIo::Failed;
+    OVERLAPPED overlapped = {};
+    overlapped.hEvent = event.get();
+    // Connected before the call, or connected and gone again: either way a start came.
+    if (ConnectNamedPipe(pipe, &overlapped)) return PipeIo::Done;
+    DWORD error = GetLastError();
+    if (error == ERROR_PIPE_CONNECTED || error == ERROR_NO_DATA) return PipeIo::Done;
+    DWORD ignored = 0;
+    return finish(pipe, overlapped, FALSE, ignored, interrupt, timeoutMs);
+}
+
 PipeIo readMessage(HANDLE pipe, void* buffer, DWORD size, DWORD& received, HANDLE interrupt, DWORD timeoutMs) {
     return transfer(pipe, buffer, size, false, received, interrupt, timeoutMs);
 }

@@ -26,6 +26,10 @@ UniqueFile makePipeInstance(const std::string& name, SECURITY_ATTRIBUTES* attrib
 UniqueFile openPipe(const std::string& name, DWORD& error);
 
 enum class PipeIo { Done, Failed, Interrupted };
+// Waits for a start to connect to an instance of the pipe (Done also when it has gone again:
+// reading then fails). Interrupted when interrupt (may be null) is signalled or timeoutMs pass
+// first; the wait is then cancelled.
+PipeIo awaitConnection(HANDLE pipe, HANDLE interrupt, DWORD timeoutMs);
 // One whole message of at most size bytes. Interrupted when interrupt (may be null) is signalled
 // or timeoutMs pass first; the operation is then cancelled.
 PipeIo readMessage(HANDLE pipe, void* buffer, DWORD size, DWORD& received, HANDLE interrupt, DWORD timeoutMs);

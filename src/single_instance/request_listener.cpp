@@ -32,46 +32,22 @@ DWORD WINAPI listenForRequests(void* parameter) {
     ListenerContext& context = *static_cast<ListenerContext*>(parameter);
     RequestQueue queue(*context.target, context.startEvent);
     UniqueFile listening = std::move(context.firstInstance);
-    OVERLAPPED overlapped = {};
-    bool connecting = false;  // overlapped is in use by a ConnectNamedPipe
     for (;;) {
-        bool connected = false;
-        if (!connecting) {
-            if (!listening) listening = makePipeInstance(context.pipeName, context.security->attributes(), false);
-            if (listening) {
-                overlapped = OVERLAPPED{};
-                overlapped.hEvent = context.connectEvent.get();
-                if (ConnectNamedPipe(listening.get(), &overlapped) || GetLastError() == ERROR_PIPE_CONNECTED)
-                    connected = true;
-                else if (GetLastError() == ERROR_IO_PENDING)
-                    connecting = true;
-                else
-                    listening.reset();  // a start that came and went already: a new instance takes its place
-            }
+        if (!listening) listening = makePipeInstance(context.pipeName, context.security->attributes(), false);
+        if (!listening) {
+            if (WaitForSingleObject(context.stopEvent, kInstanceRetryMs) != WAIT_TIMEOUT) break;
+            continue;
         }
-        if (!connected) {
-            HANDLE handles[] = {context.stopEvent, context.connectEvent.get()};
-            DWORD woken = WaitForMultipleObjects(connecting ? 2 : 1, handles, FALSE,
-                                                 connecting ? INFINITE : kInstanceRetryMs);
-            if (woken == WAIT_OBJECT_0 || woken == WAIT_FAILED) break;
-            if (woken == WAIT_OBJECT_0 + 1) {
-                connecting = false;
-                DWORD ignored = 0;
-                connected = GetOverlappedResult(listening.get(), &overlapped, &ignored, FALSE) != FALSE;
-                if (!connected) listening.reset();
-            }
+        PipeIo io = awaitConnection(listening.get(), context.stopEvent, INFINITE);
+        if (io == PipeIo::Interrupted) break;
+        if (io == PipeIo::Failed) {
+            listening.reset();  // a new instance takes its place
+            continue;
         }
-        if (connected) {
-            UniqueFile connection = std::move(listening);
-            // The next instance first: a later start connects while this request is read.
-            listening = makePipeInstance(context.pipeName, context.security->attributes(), false);
-            takeRequest(std::move(connection), context, queue);
-        }
-    }
-    if (connecting) {
-        DWORD ignored = 0;
-        CancelIoEx(listening.get(), &overlapped);
-        GetOverlappedResult(listening.get(), &overlapped, &ignored, TRUE);
+        UniqueFile connection = std::move(listening);
+        // The next instance first: a later start connects while this request is read.
+        listening = makePipeInstance(context.pipeName, context.security->attributes(), false);
+        takeRequest(std::move(connection), context, queue);
     }
     return 0;
 }

@@ -16,7 +16,6 @@ struct ListenerContext {
     HANDLE startEvent = nullptr;
     const SecondaryMainTarget* target = nullptr;
     UniqueFile firstInstance;  // made with the block, so a later start can connect before the listener runs
-    UniqueHandle connectEvent;
 };
 
 // Thread body of the first instance's listener (argument: its ListenerContext); it ends when the

@@ -15,17 +15,12 @@ void giveUpChannel(SingleInstanceChannel& channel) {
         blockOf(channel)->primaryProcessId = kChannelGivenUp;
 }
 
-void closeListener(ListenerContext& listener) {
-    listener.firstInstance.reset();
-    listener.connectEvent.reset();
-}
-
 // This start runs on its own: nothing of the channel is kept.
 void switchOff(SingleInstanceChannel& channel) {
     giveUpChannel(channel);
     channel.singleInstance = false;
     channel.isFirstInstance = false;
-    closeListener(channel.listener);
+    channel.listener.firstInstance.reset();
     channel.sharedBlock.reset();
     channel.mappingHandle.reset();
     channel.startEvent.reset();
@@ -39,8 +34,7 @@ bool setUpFirstInstance(SingleInstanceChannel& channel, const std::string& pipeN
     channel.startEvent.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     channel.stopEvent.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     ListenerContext& listener = channel.listener;
-    listener.connectEvent.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-    if (!channel.startEvent || !channel.stopEvent || !listener.connectEvent) return false;
+    if (!channel.startEvent || !channel.stopEvent) return false;
     listener.firstInstance = makePipeInstance(pipeName, channel.security.attributes(), true);
     // Where the system lets an instance join a pipe someone else made first, its owner tells.
     if (!listener.firstInstance || !channel.security.owns(listener.firstInstance.get())) return false;
@@ -119,7 +113,7 @@ void shutdownSingleInstance(SingleInstanceChannel& channel) {
             WaitForSingleObject(channel.listenerThread.get(), INFINITE);
             channel.listenerThread.reset();
         }
-        closeListener(channel.listener);
+        channel.listener.firstInstance.reset();
         channel.sharedBlock.reset();
         channel.mappingHandle.reset();
     }

@@ -617,16 +617,7 @@ TEST_F(SingleInstance, RequestBeyondTheWaitingLimitIsRefused) {
 
 // Waits until a client has connected to the instance; false once process has ended first.
 bool awaitClient(HANDLE instance, HANDLE process) {
-    UniqueHandle event(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-    OVERLAPPED overlapped = {};
-    overlapped.hEvent = event.get();
-    if (ConnectNamedPipe(instance, &overlapped) || GetLastError() == ERROR_PIPE_CONNECTED) return true;
-    if (GetLastError() != ERROR_IO_PENDING) return GetLastError() == ERROR_NO_DATA;  // came and went
-    HANDLE handles[] = {event.get(), process};
-    if (WaitForMultipleObjects(2, handles, FALSE, uia::kSafetyNetMs) != WAIT_OBJECT_0)
-        CancelIoEx(instance, &overlapped);
-    DWORD ignored = 0;
-    return GetOverlappedResult(instance, &overlapped, &ignored, TRUE) != FALSE;
+    return awaitConnection(instance, process, uia::kSafetyNetMs) == PipeIo::Done;
 }
 
 // A copy of this program that never runs; ended with the test at the latest.
