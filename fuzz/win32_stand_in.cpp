@@ -168,12 +168,16 @@ INT WINAPI WideCharToMultiByte(UINT, DWORD, LPCWSTR wide, INT length, LPSTR text
     return static_cast<INT>(out.size());
 }
 
+// The wide calls take their names and paths through the imitation's conversions.
+static std::string narrowed(LPCWSTR wide) {
+    INT length = WideCharToMultiByte(0, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    std::vector<char> text(length > 0 ? length : 1);
+    WideCharToMultiByte(0, 0, wide, -1, text.data(), length, nullptr, nullptr);
+    return std::string(text.data());
+}
+
 DWORD WINAPI GetEnvironmentVariableW(LPCWSTR name, LPWSTR buffer, DWORD size) {
-    std::vector<char> narrow(1);
-    INT length = WideCharToMultiByte(0, 0, name, -1, nullptr, 0, nullptr, nullptr);
-    narrow.resize(length);
-    WideCharToMultiByte(0, 0, name, -1, narrow.data(), length, nullptr, nullptr);
-    auto found = environment.find(upper(narrow.data()));
+    auto found = environment.find(upper(narrowed(name)));
     if (found == environment.end()) {
         SetLastError(ERROR_ENVVAR_NOT_FOUND);
         return 0;
@@ -214,16 +218,6 @@ DWORD WINAPI GetFileAttributesA(LPCSTR path) {
     return INVALID_FILE_ATTRIBUTES;
 }
 
-BOOL WINAPI FindNextFileA(HANDLE handle, WIN32_FIND_DATAA* data) { return fill(static_cast<Search*>(handle), data); }
-
-// The wide calls take their paths through the imitation's conversions.
-static std::string narrowed(LPCWSTR wide) {
-    INT length = WideCharToMultiByte(0, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    std::vector<char> text(length > 0 ? length : 1);
-    WideCharToMultiByte(0, 0, wide, -1, text.data(), length, nullptr, nullptr);
-    return std::string(text.data());
-}
-
 static BOOL fillWide(HANDLE handle, WIN32_FIND_DATAW* data) {
     WIN32_FIND_DATAA narrow;
     if (!fill(static_cast<Search*>(handle), &narrow)) return FALSE;
@@ -259,7 +253,9 @@ DWORD WINAPI GetFullPathNameW(LPCWSTR path, DWORD size, LPWSTR buffer, LPWSTR* f
     return length;
 }
 
+// Each open reads the file from its start.
 HANDLE WINAPI CreateFileW(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) {
+    filePosition = 0;
     return reinterpret_cast<HANDLE>(static_cast<intptr_t>(kFileHandle));
 }
 BOOL WINAPI FindClose(HANDLE handle) {
@@ -268,8 +264,7 @@ BOOL WINAPI FindClose(HANDLE handle) {
 }
 
 HANDLE WINAPI CreateFileA(LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) {
-    filePosition = 0;
-    return reinterpret_cast<HANDLE>(static_cast<intptr_t>(kFileHandle));
+    return CreateFileW(nullptr, 0, 0, nullptr, 0, 0, nullptr);
 }
 // From the file's position, or from the offset an OVERLAPPED names, into a buffer of exactly count
 // bytes (a copy, so that the sanitizer sees every read past what was read).
