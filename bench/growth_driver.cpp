@@ -15,30 +15,19 @@
 #include <vector>
 
 #include "app/util/owned_resource.h"
+#include "driver_timing.h"
 #include "jvm/vm_parameters.h"
 #include "runtime/runtime_resolution.h"
 #include "runtime/selection_policy.h"
 
 namespace {
 
-double nowMs() {
-    LARGE_INTEGER frequency, counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return double(counter.QuadPart) * 1000.0 / double(frequency.QuadPart);
-}
-
 // The median of runs timings of work, in milliseconds.
 template <typename Work>
 double medianMs(int runs, Work work) {
     std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        double start = nowMs();
-        work();
-        times.push_back(nowMs() - start);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    for (int i = 0; i < runs; ++i) times.push_back(timeMs(work));
+    return median(times);
 }
 
 void report(const char* what, int n, double small, double large) {

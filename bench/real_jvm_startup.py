@@ -9,7 +9,7 @@ creation (the floor of a splash: the window system's start-up and one window, an
 
     python3 bench/real_jvm_startup.py [BUILD_DIR] [--runs N] [--timeout SECONDS]
 
-All three are started the same way, by a 64-bit parent program (tests/programs/direct_start), and
+All four are started the same way, by a 64-bit parent program (tests/programs/direct_start), and
 timed from its CreateProcess to the line on the program's output. They run interleaved in
 the same Wine prefix and display, after one warming round. The result: the median of each, and the
 medians of the per-round ratios splash / floor, no splash / floor, splash / no splash (what the
@@ -22,7 +22,7 @@ import statistics
 import subprocess
 import sys
 
-from wine_timing import direct_parent, dos, require, time_to_line
+from wine_timing import direct_parent, dos, require, summary, time_to_line
 
 
 def main():
@@ -38,7 +38,8 @@ def main():
     sample = os.path.join(build, "sample", "Sample")
     floor = os.path.join(build, "x64", "tests", "programs", "jvm_floor", "jvm_floor.exe")
     parent = direct_parent(build)
-    require(run, floor, parent, os.path.join(sample, "Sample64.exe"))
+    # The sample's picture is drawn at build time, only where ImageMagick's convert is installed.
+    require(run, floor, parent, os.path.join(sample, "Sample64.exe"), os.path.join(sample, "splash.bmp"))
     # The floor gets what the launcher gives the VM: the same jars, heap size and arguments
     # (Sample.ini's "Cmd" words included), in the folder "Override WorkingDir" makes current.
     arguments = ["bench", "--from-ini", "two words"]
@@ -63,8 +64,7 @@ def main():
                 times[name].append(value)
     print("runs: %d each, interleaved; ms from process creation to the sample's main" % args.runs)
     for name, values in times.items():
-        print("%12s: median %7.1f ms (min %7.1f, max %7.1f)" %
-              (name, statistics.median(values), min(values), max(values)))
+        print(summary(name, values))
     for first, second in (("splash", "floor"), ("no splash", "floor"), ("splash", "no splash"),
                           ("floor splash", "floor"), ("splash", "floor splash")):
         ratios = [a / b for a, b in zip(times[first], times[second])]

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/util/owned_resource.h"
+#include "driver_timing.h"
 #include "runtime/runtime_resolution.h"
 #include "runtime/selection_policy.h"
 
@@ -104,7 +105,9 @@ bool registerRuntimes(const std::string& work, int count) {
     return true;
 }
 
-// The floor's walk: the roots the registered runtimes are under, in both hives.
+// The floor's walk: the roots the registered runtimes are under, in both hives. The search also
+// tries the other roots of its table, which are empty here: the per-runtime figures, taken over the
+// empty registry, leave those out of both.
 const wchar_t* const kFloorRoots[] = {L"SOFTWARE\\JavaSoft\\JDK", L"SOFTWARE\\Eclipse Adoptium",
                                       L"SOFTWARE\\Microsoft\\JDK", L"SOFTWARE\\Azul Systems"};
 
@@ -154,37 +157,16 @@ size_t floorWalk(HKEY parent, const wchar_t* name, bool perUser, int depth) {
     return found;
 }
 
-struct Timing {
-    double median;
-    double minimum;
-};
-
-// Microseconds that one call of work takes.
-template <typename Work>
-double timeOnce(Work work) {
-    LARGE_INTEGER frequency, start, end;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
-    work();
-    QueryPerformanceCounter(&end);
-    return double(end.QuadPart - start.QuadPart) * 1e6 / double(frequency.QuadPart);
-}
-
-Timing summary(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.front()};
-}
-
-// The search; found is the number of candidates.
+// Microseconds of one search; found is the number of candidates.
 double timeSearch(bool modern, size_t& found) {
     JvmSelectionPolicy policy = parseSelectionPolicy(SelectionPolicyTexts());
     policy.modernRuntimes = modern;
-    return timeOnce([&] { found = searchRegistry(policy, false).size(); });
+    return 1000 * timeMs([&] { found = searchRegistry(policy, false).size(); });
 }
 
-// The floor; found is the number of homes that hold a JVM library.
+// Microseconds of one run of the floor; found is the number of homes that hold a JVM library.
 double timeFloor(size_t& found) {
-    return timeOnce([&] {
+    return 1000 * timeMs([&] {
         found = 0;
         for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
             for (const wchar_t* root : kFloorRoots) found += floorWalk(hive, root, hive == HKEY_CURRENT_USER, 0);
@@ -195,8 +177,8 @@ double timeFloor(size_t& found) {
 double roundTrip() {
     UniqueHandle event(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     std::vector<double> times;
-    for (int i = 0; i < 1000; ++i) times.push_back(timeOnce([&] { SetEvent(event.get()); }));
-    return summary(times).median;
+    for (int i = 0; i < 1000; ++i) times.push_back(1000 * timeMs([&] { SetEvent(event.get()); }));
+    return median(times);
 }
 
 void line(const char* what, const Timing& timing, size_t found) {
@@ -263,11 +245,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "could not register the runtimes\n");
         return 1;
     }
+    double searchFew = perRuntime(empty.search.median, few.search.median, n);
+    double searchMany = perRuntime(empty.search.median, many.search.median, 10 * n);
     std::printf("per registered runtime: n %.3f ms, 10n %.3f ms, from n to 10n %.3f ms (medians; minimums %.3f, "
                 "%.3f, %.3f)\n",
-                perRuntime(empty.search.median, few.search.median, n),
-                perRuntime(empty.search.median, many.search.median, 10 * n),
-                perRuntime(few.search.median, many.search.median, 9 * n),
+                searchFew, searchMany, perRuntime(few.search.median, many.search.median, 9 * n),
                 perRuntime(empty.search.minimum, few.search.minimum, n),
                 perRuntime(empty.search.minimum, many.search.minimum, 10 * n),
                 perRuntime(few.search.minimum, many.search.minimum, 9 * n));
@@ -275,8 +257,7 @@ int main(int argc, char** argv) {
     double floorMany = perRuntime(empty.floor.median, many.floor.median, 10 * n);
     std::printf("the floor per registered runtime: n %.3f ms, 10n %.3f ms (medians); search / floor: n %.2f, "
                 "10n %.2f\n",
-                floorFew, floorMany, perRuntime(empty.search.median, few.search.median, n) / floorFew,
-                perRuntime(empty.search.median, many.search.median, 10 * n) / floorMany);
+                floorFew, floorMany, searchFew / floorFew, searchMany / floorMany);
     std::printf("ratio 10n/n: median %.2f, min %.2f\n", many.search.median / few.search.median,
                 many.search.minimum / few.search.minimum);
     std::printf("one wineserver round trip (SetEvent): %.1f us\n", roundTrip());

@@ -18,9 +18,9 @@ and the whole run one more (--timeout): a run that hangs fails with a message an
 import argparse
 import os
 import shutil
-import sys
 
 from windows_driver import SOURCE, compile_driver, dos, run_driver
+from wine_timing import require
 
 
 def layout(folder, launcher, stub=None, control="", single_instance=True):
@@ -55,9 +55,7 @@ def main():
     stub = os.path.join(build, "tests", "stub_jvm", "jvm.dll")
     own = os.path.join(build, "src", "lxlauncher.exe")
     launcher = os.path.abspath(args.launcher) if args.launcher else own
-    for needed in (stub, own, launcher):
-        if not os.path.exists(needed):
-            sys.exit(f"missing {needed}: build the tree first")
+    require(stub, own, launcher)
 
     work = os.path.join(build, "bench", "single_instance")
     shutil.rmtree(work, ignore_errors=True)

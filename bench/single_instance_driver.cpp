@@ -17,23 +17,14 @@
 #include <vector>
 
 #include "app/util/owned_resource.h"
+#include "app/util/paths.h"
+#include "driver_timing.h"
 #include "single_instance/argument_area.h"
 #include "single_instance/single_instance.h"
 
 namespace {
 
 constexpr DWORD kTimeoutMs = 60000;
-
-double nowMs() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 std::vector<HANDLE> running;  // what a failure ends before the driver does
 
@@ -73,24 +64,15 @@ DWORD finish(const Started& started, const char* what) {
 }
 
 std::string readLog(const std::string& log) {
-    UniqueFile file(CreateFileA(log.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, 0, nullptr));
     std::string text;
-    char buffer[65536];
-    DWORD read = 0;
-    while (file && ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) text.append(buffer, read);
+    readWholeFile(log, text);
     return text;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void report(const char* name, std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    std::printf("%-46s median %8.2f ms  min %8.2f  max %8.2f  (%u runs)\n", name, median(values), values.front(),
-                values.back(), static_cast<unsigned>(values.size()));
+    std::printf("%-46s median %8.2f ms  min %8.2f  max %8.2f  (%u runs)\n", name, values[values.size() / 2],
+                values.front(), values.back(), static_cast<unsigned>(values.size()));
 }
 
 // Milliseconds from process creation to JNI_CreateJavaVM, as the stand-in runtime logged it.
@@ -140,18 +122,9 @@ void timeSecondAndPlainStarts(const std::string& voidExe, const std::string& voi
 
 // Waits until a second start has connected to instance.
 void awaitClient(HANDLE instance, HANDLE second) {
-    UniqueHandle event(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-    OVERLAPPED overlapped = {};
-    overlapped.hEvent = event.get();
-    if (ConnectNamedPipe(instance, &overlapped) || GetLastError() == ERROR_PIPE_CONNECTED) return;
-    if (GetLastError() != ERROR_IO_PENDING) fail("the pipe takes no connection");
-    HANDLE handles[] = {event.get(), second};
-    DWORD woken = WaitForMultipleObjects(2, handles, FALSE, kTimeoutMs);
-    if (woken != WAIT_OBJECT_0) CancelIoEx(instance, &overlapped);
-    DWORD ignored = 0;
-    if (!GetOverlappedResult(instance, &overlapped, &ignored, TRUE))
-        fail(woken == WAIT_OBJECT_0 + 1 ? "the second instance ended without connecting"
-                                        : "no second instance connected");
+    if (awaitConnection(instance, second, kTimeoutMs) == PipeIo::Done) return;
+    fail(WaitForSingleObject(second, 0) == WAIT_OBJECT_0 ? "the second instance ended without connecting"
+                                                         : "no second instance connected");
 }
 
 // This process plays the first instance: it answers each request at once and times the rest.
