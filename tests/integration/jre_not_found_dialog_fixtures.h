@@ -17,24 +17,28 @@ namespace jretest {
 const char kDialogCaption[] = "JRE Not Found";
 
 struct App {
-    uia::Fixture fixture;
-    std::string exe = fixture.installLauncher("app.exe");
-    uia::Environment environment{{"APPDATA", fixture.path("appdata")}};
-
-    App() {
-        fixture.makeDir("appdata");
-        fixture.write("app.jar", "");
+    // folder: the launcher's folder in the fixture, empty or ending in '\'; appData: APPDATA's, in the fixture.
+    explicit App(const std::string& folder = "", const std::string& appData = "appdata")
+        : folder(folder), appData(appData) {
+        fixture.makeDir(appData);
+        fixture.write(folder + "app.jar", "");
     }
+
+    uia::Fixture fixture;
+    std::string folder;
+    std::string appData;
+    std::string exe = fixture.installLauncher(folder + "app.exe");
+    uia::Environment environment{{"APPDATA", fixture.path(appData)}};
 
     // Product "Lx Test" / "T1"; jre and application are lines of those sections.
     void writeIni(const std::string& jre, const std::string& application = "") const {
-        fixture.writeIni("app.exe", "[Product Information]\r\nProduct Name=Lx Test\r\nProduct Code=T1\r\n"
-                                    "[Java Runtime Environment]\r\nMain Class=app.Main\r\n" +
-                                        jre + "[Application]\r\n" + application +
-                                        "[Class Path]\r\nClass Path=app.jar\r\n");
+        fixture.writeIni(folder + "app.exe", "[Product Information]\r\nProduct Name=Lx Test\r\nProduct Code=T1\r\n"
+                                             "[Java Runtime Environment]\r\nMain Class=app.Main\r\n" +
+                                                 jre + "[Application]\r\n" + application +
+                                                 "[Class Path]\r\nClass Path=app.jar\r\n");
     }
-    std::string ownCopy() const { return fixture.path("appdata\\Lx Test\\T1\\app.ini"); }
-    std::string userCopy(const std::string& name) const { return fixture.path("appdata\\Lx Test\\T1\\" + name); }
+    std::string ownCopy() const { return userCopy("app.ini"); }
+    std::string userCopy(const std::string& name) const { return fixture.path(appData + "\\Lx Test\\T1\\" + name); }
     uia::Process start(const std::string& arguments = "") const {
         return uia::startLauncher(exe, arguments, environment, fixture.dir());
     }

@@ -25,6 +25,8 @@ std::string notFoundMessage(const std::string& requirement, bool server = false)
 // The launcher started with nothing to find (no registered runtime: the suites' names give them the
 // registry); the dialog it shows.
 struct DialogRun {
+    explicit DialogRun(const std::string& appData = "appdata") : app("", appData) {}
+
     App app;
     uia::Process process;
     HWND dialog = nullptr;
@@ -166,68 +168,61 @@ TEST(EmptyRegistryBrowse, AnUnsuitableFolderAfterASuitableOneDisablesOkAgain) {
 struct ChoiceCase {
     const char* name;
     bool withPair;
+    const char* picked;   // the runtime's folder, in the fixture
+    const char* appData;  // APPDATA, in the fixture
+    bool olderCopy;       // the per-user copy is there from before
 };
+
+// A per-user copy from before, as it was (in the system's legacy code page) or after the launcher
+// has rewritten it in UTF-8.
+std::string olderCopy(bool rewritten) {
+    bool legacy = uia::systemCodePage() == 1252;  // which has a byte for "é"
+    return std::string("[Other]\r\n; Caf") + (!legacy ? "e" : rewritten ? "é" : "\xE9") + "\r\nx=1\r\n";
+}
 
 class EmptyRegistryConfirmedChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
-// OK hosts the picked runtime and remembers it: the next start needs no dialog.
+// OK hosts the picked runtime and remembers it: the next start needs no dialog. A copy from before
+// keeps its other lines and becomes UTF-8, which can hold any folder.
 TEST_P(EmptyRegistryConfirmedChoice, LoadsThePickedRuntimeAndSavesItForTheNextStart) {
-    DialogRun run;
-    std::string library = stubjvm::installRuntime(run.app.fixture, "picked");
+    const ChoiceCase& choice = GetParam();
+    DialogRun run(choice.appData);
+    std::string picked = run.app.fixture.path(choice.picked);
+    std::string library = stubjvm::installRuntime(run.app.fixture, choice.picked);
     std::string pair = run.app.fixture.path("pair\\App64.exe");
-    run.start("", GetParam().withPair ? "Pair Product=" + pair + "\r\n" : "");
-    run.browseTo(run.app.fixture.path("picked"));
-    ASSERT_TRUE(run.okEnabled());
-    uia::pressButton(run.dialog, IDOK);
-    EXPECT_EQ(run.process.exitCode(), 0);
-    EXPECT_TRUE(stubjvm::contains(stubjvm::readLog(library), "main returned"));
-
-    std::string folder = run.app.fixture.path("picked\\");
-    EXPECT_EQ(jretest::savedJrePath(run.app.ownCopy()), folder);
-    EXPECT_EQ(jretest::savedJrePath(run.app.userCopy("App64.ini")), GetParam().withPair ? folder : "");
-    EXPECT_EQ(jretest::savedJrePath(run.app.fixture.path("app.ini")), "");  // never written
-
-    DeleteFileA((library + "jvm.log").c_str());
-    uia::Process again = run.app.start();
-    EXPECT_EQ(uia::waitForDialog(again.pid(), jretest::kDialogCaption, 3000), nullptr);
-    EXPECT_EQ(again.exitCode(), 0);
-    EXPECT_TRUE(stubjvm::contains(stubjvm::readLog(library), "main returned"));
-}
-
-INSTANTIATE_TEST_SUITE_P(Pair, EmptyRegistryConfirmedChoice,
-                         ::testing::Values(ChoiceCase{"withoutPairProduct", false},
-                                           ChoiceCase{"withPairProduct", true}),
-                         [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
-
-// A runtime folder and a per-user folder of any script: the field shows the folder, OK takes it, and
-// the per-user copy keeps it for the next start. An older copy in the system's legacy code page
-// keeps its other lines and becomes UTF-8, which can hold the folder.
-TEST(EmptyRegistryConfirmedChoice, AFolderOfAnyScriptIsShownSavedAndFoundAgain) {
-    DialogRun run;
-    std::string user = "Users\\Дмитрий 😀\\";
-    std::string picked = run.app.fixture.path(user + "jdks\\jdk-17 应用");
-    std::string library = stubjvm::installRuntime(run.app.fixture, user + "jdks\\jdk-17 应用");
-    run.app.environment = {{"APPDATA", run.app.fixture.path(user + "AppData\\Roaming")}};
-    std::string copy = run.app.fixture.path(user + "AppData\\Roaming\\Lx Test\\T1\\app.ini");
-    bool legacy = uia::systemCodePage() == 1252;
-    ASSERT_TRUE(uia::writeFile(copy, std::string("[Other]\r\n; Caf") + (legacy ? "\xE9" : "e") + "\r\nx=1\r\n"));
-    run.start("");
+    if (choice.olderCopy) {
+        ASSERT_TRUE(uia::writeFile(run.app.ownCopy(), olderCopy(false)));
+    }
+    run.start("", choice.withPair ? "Pair Product=" + pair + "\r\n" : "");
     run.browseTo(picked);
     EXPECT_EQ(uia::controlText(run.dialog, 201), picked);
     ASSERT_TRUE(run.okEnabled());
     uia::pressButton(run.dialog, IDOK);
     EXPECT_EQ(run.process.exitCode(), 0);
     EXPECT_TRUE(stubjvm::contains(stubjvm::readLog(library), "main returned"));
-    EXPECT_EQ(uia::readFile(copy), std::string("[Other]\r\n; Caf") + (legacy ? "é" : "e") +
-                                       "\r\nx=1\r\n[Java Runtime Environment]\r\nJRE Path=" + picked + "\\\r\n");
 
-    // The next start finds it without a dialog (and adds to the same log).
+    std::string folder = picked + "\\";
+    EXPECT_EQ(uia::readFile(run.app.ownCopy()), (choice.olderCopy ? olderCopy(true) : "") +
+                                                    "[Java Runtime Environment]\r\nJRE Path=" + folder + "\r\n");
+    EXPECT_EQ(jretest::savedJrePath(run.app.ownCopy()), folder);
+    EXPECT_EQ(jretest::savedJrePath(run.app.userCopy("App64.ini")), choice.withPair ? folder : "");
+    EXPECT_EQ(jretest::savedJrePath(run.app.fixture.path("app.ini")), "");  // never written
+
+    // A dialog would hold the next start until the safety net ends it: no second "main returned".
     uia::Process again = run.app.start();
-    EXPECT_EQ(uia::waitForDialog(again.pid(), jretest::kDialogCaption, 3000), nullptr);
     EXPECT_EQ(again.exitCode(), 0);
     std::vector<std::string> log = stubjvm::readLog(library);
     EXPECT_EQ(std::count(log.begin(), log.end(), "main returned"), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, EmptyRegistryConfirmedChoice,
+    ::testing::Values(ChoiceCase{"withoutPairProduct", false, "picked", "appdata", false},
+                      ChoiceCase{"withPairProduct", true, "picked", "appdata", false},
+                      // A runtime folder and a per-user folder of any script.
+                      ChoiceCase{"aFolderOfAnyScript", false, "Users\\Дмитрий 😀\\jdks\\jdk-17 应用",
+                                 "Users\\Дмитрий 😀\\AppData\\Roaming", true}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 
 TEST(EmptyRegistryConfirmedChoice, AForeignRuntimePickedStartsThePairInstead) {
     DialogRun run;

@@ -32,11 +32,13 @@ std::vector<std::string> argumentsOf(const std::string& commandLine) {
     return words;
 }
 
-// A saved runtime of the other architecture and the companion beside the launcher.
+// A saved runtime of the other architecture and the companion beside the launcher, in folder.
 struct PairApp {
+    explicit PairApp(const std::string& folder = "") : app(folder) {}
+
     App app;
-    std::string home = jretest::installForeignRuntime(app.fixture, "jre64");
-    std::string pair = jretest::installPair(app.fixture, "x64\\App64.exe");
+    std::string home = jretest::installForeignRuntime(app.fixture, app.folder + "jre64");
+    std::string pair = jretest::installPair(app.fixture, app.folder + "x64\\App64.exe");
 
     void writeIni(const std::string& application) const {
         app.writeIni("JRE Path=" + home + "\r\n", "Pair Product=" + pair + "\r\n" + application);
@@ -65,36 +67,36 @@ INSTANTIATE_TEST_SUITE_P(Values, PairReturnCode,
                          ::testing::Values(ReturnCase{"", 0}, ReturnCase{"no", 0}, ReturnCase{"yes", 42},
                                            ReturnCase{"YES", 42}));
 
-TEST(PairedProgram, GetsTheLaunchersArgumentsAsTheSameWords) {
-    PairApp run;
+struct ArgumentsCase {
+    const char* name;
+    const char* folder;  // of the launcher, its runtime and its companion
+    const char* arguments;
+    std::vector<std::string> words;
+};
+
+class PairedProgramArguments : public ::testing::TestWithParam<ArgumentsCase> {};
+
+// The companion gets the launcher's arguments word for word.
+
+TEST_P(PairedProgramArguments, AreTheLaunchersAsTheSameWords) {
+    PairApp run(GetParam().folder);
     run.writeIni("Pair Return Code=yes\r\n");
-    const std::string arguments = "plain \"with space\" \"\" -nosplash C:\\a\\b.txt";
-    uia::Process process = run.app.start(arguments);
+    uia::Process process = run.app.start(GetParam().arguments);
     EXPECT_EQ(process.exitCode(), 42);
     std::vector<std::string> record = recordLines(run.pair);
     ASSERT_FALSE(record.empty());
-    EXPECT_EQ(argumentsOf(record[0]),
-              (std::vector<std::string>{"plain", "with space", "", "-nosplash", "C:\\a\\b.txt"}));
+    EXPECT_EQ(argumentsOf(record[0]), GetParam().words);
     EXPECT_EQ(argumentsOf("\"" + run.pair + "\"").size(), 0u);
 }
 
-// The launcher, its runtime and its companion in a folder of any script: the companion starts and
-// gets the arguments as the same words.
-TEST(PairedProgram, InAFolderOfAnyScriptGetsTheSameWords) {
-    uia::Fixture fixture;
-    std::string folder = "Дмитрий 应用 😀\\";
-    std::string exe = fixture.installLauncher(folder + "app.exe");
-    std::string home = jretest::installForeignRuntime(fixture, folder + "jre64");
-    std::string pair = jretest::installPair(fixture, folder + "x64\\App64.exe");
-    fixture.writeIni(folder + "app.exe", "[Java Runtime Environment]\r\nMain Class=app.Main\r\nJRE Path=" + home +
-                                             "\r\n[Application]\r\nPair Product=" + pair +
-                                             "\r\nPair Return Code=yes\r\n[Class Path]\r\nClass Path=app.jar\r\n");
-    uia::Process process = uia::startLauncher(exe, "Привет \"😀 Łódź\"", {{"APPDATA", fixture.path("appdata")}});
-    EXPECT_EQ(process.exitCode(), 42);
-    std::vector<std::string> record = recordLines(pair);
-    ASSERT_FALSE(record.empty());
-    EXPECT_EQ(argumentsOf(record[0]), (std::vector<std::string>{"Привет", "😀 Łódź"}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Words, PairedProgramArguments,
+    ::testing::Values(ArgumentsCase{"quotedAndEmpty", "", "plain \"with space\" \"\" -nosplash C:\\a\\b.txt",
+                                    {"plain", "with space", "", "-nosplash", "C:\\a\\b.txt"}},
+                      // The launcher, its runtime and its companion in a folder of any script.
+                      ArgumentsCase{"inAFolderOfAnyScript", "Дмитрий 应用 😀\\", "Привет \"😀 Łódź\"",
+                                    {"Привет", "😀 Łódź"}}),
+    [](const ::testing::TestParamInfo<ArgumentsCase>& info) { return std::string(info.param.name); });
 
 TEST(PairedProgram, ARuntimeOfTheOwnArchitectureIsHostedInProcess) {
     App app;

@@ -22,10 +22,11 @@ namespace {
 
 std::wstring moduleDir;  // folder of this DLL, with a trailing backslash
 
-std::string toUtf8(const std::wstring& text) {
-    int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), nullptr, 0, nullptr, nullptr);
+// UTF-16 text in a code page; empty when it cannot be converted.
+std::string toCodePage(UINT codePage, const std::wstring& text) {
+    int n = WideCharToMultiByte(codePage, 0, text.data(), (int)text.size(), nullptr, 0, nullptr, nullptr);
     std::string out(n, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), &out[0], n, nullptr, nullptr);
+    if (n > 0) WideCharToMultiByte(codePage, 0, text.data(), (int)text.size(), &out[0], n, nullptr, nullptr);
     return out;
 }
 
@@ -44,7 +45,7 @@ std::string setting(const char* key, const char* fallback = "") {
     std::vector<wchar_t> buffer(32768);
     DWORD n = GetPrivateProfileStringW(L"jvm", name.c_str(), def.c_str(), buffer.data(), (DWORD)buffer.size(),
                                        ini.c_str());
-    return toUtf8(std::wstring(buffer.data(), n));
+    return toCodePage(CP_UTF8, std::wstring(buffer.data(), n));
 }
 
 int settingInt(const char* key, int fallback = 0) {
@@ -320,7 +321,7 @@ std::string argumentBlock(const char* event, Object* array) {
     if (!array || array->kind != Kind::ObjectArray) return std::string(event) + " <not an array>\n";
     block += std::string(event) + " " + std::to_string(array->items.size()) + "\n";
     for (Object* item : array->items)
-        block += std::string(event) + "_arg " + (item ? escape(toUtf8(item->chars)) : "<null>") + "\n";
+        block += std::string(event) + "_arg " + (item ? escape(toCodePage(CP_UTF8, item->chars)) : "<null>") + "\n";
     return block;
 }
 
@@ -427,7 +428,7 @@ jvalue invoke(JNIEnv* env, Object* target, jmethodID id, jvalue argument) {
     if (key == "java/lang/String.<init>") {
         if (arg) target->chars = arg->chars;
     } else if (key == "java/io/FileOutputStream.<init>") {
-        target->name = arg ? toUtf8(arg->chars) : "";
+        target->name = arg ? toCodePage(CP_UTF8, arg->chars) : "";
         target->file = arg ? CreateFileW(arg->chars.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)
                            : INVALID_HANDLE_VALUE;
@@ -611,7 +612,7 @@ const char* JNICALL GetStringUTFChars(JNIEnv* env, jstring reference, jboolean* 
     Object* text = deref(reference, "GetStringUTFChars");
     if (!text || text->kind != Kind::String) return nullptr;
     if (isCopy) *isCopy = JNI_TRUE;
-    std::string utf8 = toUtf8(text->chars);
+    std::string utf8 = toCodePage(CP_UTF8, text->chars);
     char* copy = static_cast<char*>(malloc(utf8.size() + 1));
     memcpy(copy, utf8.c_str(), utf8.size() + 1);
     return copy;
@@ -817,16 +818,13 @@ void fillTables() {
 
 // Read wide and converted: the ANSI call cuts a double-byte value short.
 std::string environmentLine(const char* name) {
-    static wchar_t wideName[256], buffer[32768];
-    static char value[65536];
-    MultiByteToWideChar(CP_ACP, 0, name, -1, wideName, 256);
+    static wchar_t buffer[32768];
+    std::wstring wideName = fromCodePage(CP_ACP, name);
     SetLastError(ERROR_SUCCESS);
-    DWORD n = GetEnvironmentVariableW(wideName, buffer, 32768);
+    DWORD n = GetEnvironmentVariableW(wideName.c_str(), buffer, 32768);
     if (n == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::string("env ") + name + " <unset>\n";
-    int length = n < 32768 ? WideCharToMultiByte(CP_ACP, 0, buffer, static_cast<int>(n), value, sizeof value,
-                                                 nullptr, nullptr)
-                           : 0;
-    return std::string("env ") + name + "=" + escape(std::string(value, length > 0 ? length : 0)) + "\n";
+    return std::string("env ") + name + "=" + escape(toCodePage(CP_ACP, std::wstring(buffer, n < 32768 ? n : 0))) +
+           "\n";
 }
 
 // Reserved size of the calling thread's stack: from its allocation base up to its top.
@@ -942,11 +940,7 @@ JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* args) {
     block += environmentLine("LX_JVM_PATH") + environmentLine("LX_JVM_HOME") + environmentLine("Path");
     static wchar_t directory[32768];
     DWORD n = GetCurrentDirectoryW(32768, directory);
-    std::wstring cwd(directory, n < 32768 ? n : 0);
-    int length = WideCharToMultiByte(CP_ACP, 0, cwd.data(), (int)cwd.size(), nullptr, 0, nullptr, nullptr);
-    std::string narrowCwd(length > 0 ? length : 0, '\0');
-    if (length > 0) WideCharToMultiByte(CP_ACP, 0, cwd.data(), (int)cwd.size(), &narrowCwd[0], length, nullptr, nullptr);
-    block += "cwd " + escape(narrowCwd) + "\n";
+    block += "cwd " + escape(toCodePage(CP_ACP, std::wstring(directory, n < 32768 ? n : 0))) + "\n";
     block += "acp " + std::to_string(GetACP()) + "\n";
     std::string libraries = loadedSystemLibraries();
     block += "system_libraries " + (libraries.empty() ? std::string("none") : libraries) + "\n";
@@ -1000,7 +994,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void*) {
         defaultArgs = DefaultArgs{settingInt("stack_size"), settingInt("default_args_result")};
 #endif
         std::string libraries = loadedSystemLibraries();
-        writeLog("loaded " + escape(toUtf8(full)) + "\nsystem_libraries_at_load " +
+        writeLog("loaded " + escape(toCodePage(CP_UTF8, full)) + "\nsystem_libraries_at_load " +
                  (libraries.empty() ? "none" : libraries) + "\n");
     }
     return TRUE;
