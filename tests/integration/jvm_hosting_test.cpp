@@ -5,38 +5,16 @@
 #include <windows.h>
 
 #include "integration/jre_not_found_dialog_fixtures.h"
+#include "integration/jvm_hosting_fixture.h"
 #include "integration/text_checks.h"
 #include "stub_jvm/stub_runtime.h"
 #include "uia.h"
 
 namespace {
 
-const char kClassPathIni[] = "[Class Path]\r\nClass Path=app.jar\r\n";
-
+using hosting::JvmHosting;
+using hosting::kClassPathIni;
 using stubjvm::Outcome;
-
-// An application folder: app.exe, app.jar and a private runtime "jre" with the stand-in.
-class JvmHosting : public ::testing::Test {
-protected:
-    uia::Fixture fixture;
-    std::string exe = fixture.installLauncher("app.exe");
-    std::string runtime;  // folder of the stand-in's jvm.dll, with '\'
-    uia::Environment environment{{"APPDATA", fixture.path("appdata")}};
-
-    void SetUp() override {
-        fixture.makeDir("appdata");
-        fixture.write("app.jar", "");
-    }
-    // jre: lines of section "Java Runtime Environment"; rest: further sections.
-    void configure(const std::string& jre = "", const std::string& rest = kClassPathIni,
-                   const std::string& control = "", const std::string& variant = "") {
-        fixture.writeIni("app.exe", "[Java Runtime Environment]\r\nMain Class=app.Main\r\n" + jre + rest);
-        runtime = stubjvm::installRuntime(fixture, "jre", control, "client", variant);
-    }
-    Outcome run(const std::string& arguments = "", const std::string& cwd = "") {
-        return stubjvm::runLauncher(exe, arguments, environment, cwd.empty() ? fixture.dir() : cwd, runtime);
-    }
-};
 
 // ---- exit codes and messages of every hosting path
 
@@ -290,7 +268,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentCase{"SlashSwitch", "/nosplash", "", {"/nosplash"}},
                       // Quotes in "Cmd" group words as on the command line.
                       ArgumentCase{"CmdQuotedWhole", "", "\"a b\"", {"a b"}},
-                      ArgumentCase{"CmdTwoQuotedWords", "", "\"a b\" \"c d\"", {"a b", "c d"}}),
+                      ArgumentCase{"CmdTwoQuotedWords", "", "\"a b\" \"c d\"", {"a b", "c d"}},
+                      // Each word of every script arrives as the same code points (the log holds main's
+                      // strings in UTF-8): a character beyond U+FFFF as one, a letter of several bytes
+                      // last on the command line whole.
+                      ArgumentCase{"EveryScript",
+                                   "Привет 日本語 中文 한국어 café Łódź 😀 👍🏽 e\u0301 مرحبا שלום \"two words\" voilà",
+                                   "Привет 日本語 中文 한국어 café Łódź 😀 👍🏽 e\u0301 مرحبا שלום",
+                                   {"Привет", "日本語", "中文", "한국어", "café", "Łódź", "😀", "👍🏽", "e\u0301", "مرحبا",
+                                    "שלום", "two words", "voilà", "Привет", "日本語", "中文", "한국어", "café", "Łódź", "😀",
+                                    "👍🏽", "e\u0301", "مرحبا", "שלום"}}),
     [](const ::testing::TestParamInfo<ArgumentCase>& info) { return std::string(info.param.name); });
 
 // ---- process environment
