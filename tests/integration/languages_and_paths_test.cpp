@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Script{"Chinese", "用户\\应用", "应用.exe", "应用.jar"},
                       Script{"Polish", "Łukasz\\Zażółć gęślą jaźń", "Łódź.exe", "Łódź.jar"},
                       Script{"Emoji", "😀 apps\\🚀", "😀.exe", "😀🚀.jar"},
-                      // 表 and ソ end in the byte 0x5C in code page 932, a backslash elsewhere.
+                      // 表 and ソ, which end in the byte 0x5C in code page 932: this launcher takes them in
+                      // UTF-8 even there (the DoubleByte tests give them to the legacy one in that code page).
                       Script{"Japanese", "表示\\ソフト", "表.exe", "ソ.jar"}),
     [](const ::testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
 
