@@ -28,13 +28,6 @@ struct Branding {
 
 const Branding kBrandings[] = {LX_LAUNCHER_BRANDINGS};
 
-std::wstring wide(const std::string& text, UINT codePage = CP_ACP) {
-    std::wstring out(MultiByteToWideChar(codePage, 0, text.c_str(), -1, nullptr, 0), L'\0');
-    MultiByteToWideChar(codePage, 0, text.c_str(), -1, &out[0], static_cast<int>(out.size()));
-    out.resize(out.size() - 1);
-    return out;
-}
-
 std::string utf8(const wchar_t* text) {
     std::string out(WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text, -1, &out[0], static_cast<int>(out.size()), nullptr, nullptr);
@@ -82,7 +75,7 @@ TEST_P(LauncherResources, CarryTheVersionInformationTheyWereBuiltWith) {
     ASSERT_GE(exe().size(), shipped.size());
     EXPECT_EQ(exe().substr(exe().size() - shipped.size()), shipped);
 
-    std::wstring path = wide(exe());
+    std::wstring path = uia::wide(exe());
     DWORD ignored = 0;
     std::vector<char> info(GetFileVersionInfoSizeW(path.c_str(), &ignored));
     ASSERT_FALSE(info.empty()) << GetLastError();

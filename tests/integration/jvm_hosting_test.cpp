@@ -5,38 +5,16 @@
 #include <windows.h>
 
 #include "integration/jre_not_found_dialog_fixtures.h"
+#include "integration/jvm_hosting_fixture.h"
 #include "integration/text_checks.h"
 #include "stub_jvm/stub_runtime.h"
 #include "uia.h"
 
 namespace {
 
-const char kClassPathIni[] = "[Class Path]\r\nClass Path=app.jar\r\n";
-
+using hosting::JvmHosting;
+using hosting::kClassPathIni;
 using stubjvm::Outcome;
-
-// An application folder: app.exe, app.jar and a private runtime "jre" with the stand-in.
-class JvmHosting : public ::testing::Test {
-protected:
-    uia::Fixture fixture;
-    std::string exe = fixture.installLauncher("app.exe");
-    std::string runtime;  // folder of the stand-in's jvm.dll, with '\'
-    uia::Environment environment{{"APPDATA", fixture.path("appdata")}};
-
-    void SetUp() override {
-        fixture.makeDir("appdata");
-        fixture.write("app.jar", "");
-    }
-    // jre: lines of section "Java Runtime Environment"; rest: further sections.
-    void configure(const std::string& jre = "", const std::string& rest = kClassPathIni,
-                   const std::string& control = "", const std::string& variant = "") {
-        fixture.writeIni("app.exe", "[Java Runtime Environment]\r\nMain Class=app.Main\r\n" + jre + rest);
-        runtime = stubjvm::installRuntime(fixture, "jre", control, "client", variant);
-    }
-    Outcome run(const std::string& arguments = "", const std::string& cwd = "") {
-        return stubjvm::runLauncher(exe, arguments, environment, cwd.empty() ? fixture.dir() : cwd, runtime);
-    }
-};
 
 // ---- exit codes and messages of every hosting path
 
@@ -290,7 +268,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentCase{"SlashSwitch", "/nosplash", "", {"/nosplash"}},
                       // Quotes in "Cmd" group words as on the command line.
                       ArgumentCase{"CmdQuotedWhole", "", "\"a b\"", {"a b"}},
-                      ArgumentCase{"CmdTwoQuotedWords", "", "\"a b\" \"c d\"", {"a b", "c d"}}),
+                      ArgumentCase{"CmdTwoQuotedWords", "", "\"a b\" \"c d\"", {"a b", "c d"}},
+                      // Each word of every script arrives as the same code points (the log holds main's
+                      // strings in UTF-8): a character beyond U+FFFF as one, a letter of several bytes
+                      // last on the command line whole.
+                      ArgumentCase{"EveryScript",
+                                   "Привет 日本語 中文 한국어 café Łódź 😀 👍🏽 e\u0301 مرحبا שלום \"two words\" voilà",
+                                   "Привет 日本語 中文 한국어 café Łódź 😀 👍🏽 e\u0301 مرحبا שלום",
+                                   {"Привет", "日本語", "中文", "한국어", "café", "Łódź", "😀", "👍🏽", "e\u0301", "مرحبا",
+                                    "שלום", "two words", "voilà", "Привет", "日本語", "中文", "한국어", "café", "Łódź", "😀",
+                                    "👍🏽", "e\u0301", "مرحبا", "שלום"}}),
     [](const ::testing::TestParamInfo<ArgumentCase>& info) { return std::string(info.param.name); });
 
 // ---- process environment
@@ -310,36 +297,38 @@ TEST_F(JvmHosting, EnvironmentNamesTheRuntimeAndLibraryPathComesFirst) {
     EXPECT_EQ(options[2].rfind("-Djava.class.path=", 0), 0u);
 }
 
-// Under a double-byte code page: 表 and ソ end in the byte 0x5C, a backslash in other code pages.
+// The launcher of the legacy code page under a double-byte one: 表 and ソ end in the byte 0x5C, a
+// backslash in other code pages. Its INI is in that code page; the VM gets its options and sees its
+// environment in it too (the fixture's names, given to the file calls, are UTF-8).
 TEST_F(JvmHosting, DoubleByteNamesAndValuesReachTheVmWhole) {
     LX_REQUIRE_DOUBLE_BYTE_CODE_PAGE();
-    std::string exeName = uia::ansi(u8"表.exe");
-    std::string path = uia::ansi(u8"C:\\日本語フォルダ");
-    std::string library = uia::ansi(u8"C:\\ソ");
-    std::string jar = uia::ansi(u8"lib\\ソ.jar");
-    exe = fixture.installLauncher(exeName);
+    UINT codePage = uia::systemCodePage();
+    auto local = [&](const std::string& utf8) { return uia::inCodePage(codePage, utf8); };
     fixture.makeDir("lib");
     fixture.makeDir("elsewhere");
-    fixture.write(jar, "");
-    runtime = stubjvm::installRuntime(fixture, "jre");
-    fixture.writeIni(exeName, "[Java Runtime Environment]\r\nMain Class=app.Main\r\nVirtual Machine Parameters=" +
-                                  uia::ansi(u8"-Dn=日本語テスト") + "\r\nLibrary Path=" + library +
-                                  "\r\n[Class Path]\r\nClass Path=" + jar +
-                                  "\r\n[Application]\r\nOverride WorkingDir=Yes\r\nCmd=" + uia::ansi(u8"日本語") +
-                                  "\r\n");
-    environment.push_back({"Path", path});
-    Outcome outcome = run(uia::ansi(u8"\"表 ソ\""), fixture.path("elsewhere"));
+    fixture.write("lib\\ソ.jar", "");
+    configure(local("Virtual Machine Parameters=-Dn=日本語テスト\r\nLibrary Path=C:\\ソ\r\n"),
+              local("[Class Path]\r\nClass Path=lib\\ソ.jar\r\n"
+                    "[Application]\r\nOverride WorkingDir=Yes\r\nCmd=日本語\r\n"),
+              "", "", "", "表.exe");
+    exe = fixture.installLegacyLauncher("表.exe");
+    environment.push_back({"Path", "C:\\日本語フォルダ"});
+    Outcome outcome = run("\"表 ソ\"", fixture.path("elsewhere"));
     EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(stubjvm::value(outcome.log, "acp"), std::to_string(codePage));
     EXPECT_EQ(stubjvm::values(outcome.log, "main_arg"), (std::vector<std::string>{"表 ソ", "日本語"}));
     EXPECT_EQ(stubjvm::value(outcome.log, "cwd"), fixture.dir().substr(0, fixture.dir().size() - 1));
     std::string home = fixture.path("jre");
+    std::string path = local("C:\\日本語フォルダ");
     EXPECT_EQ(stubjvm::value(outcome.log, "env"), "LX_JVM_PATH=" + home + "\\bin\\client\\jvm.dll");
     EXPECT_TRUE(stubjvm::contains(outcome.log, "env Path=" + path + ";" + home + "\\bin"));
     EXPECT_EQ(stubjvm::values(outcome.log, "option"),
-              (std::vector<std::string>{"vfprintf", "-Djava.library.path=" + library + ";" + fixture.dir() + ";.;" + path + ";" +
-                                            home + "\\lib",
-                                        "-Djava.class.path=" + fixture.dir() + jar + ";", uia::ansi(u8"-Dn=日本語テスト"),
-                                        "-Dsun.java.command=app.Main " + uia::ansi(u8"表 ソ 日本語"),
+              (std::vector<std::string>{"vfprintf",
+                                        "-Djava.library.path=" + local("C:\\ソ") + ";" + fixture.dir() + ";.;" + path +
+                                            ";" + home + "\\lib",
+                                        "-Djava.class.path=" + fixture.dir() + local("lib\\ソ.jar") + ";",
+                                        local("-Dn=日本語テスト"),
+                                        "-Dsun.java.command=app.Main " + local("表 ソ 日本語"),
                                         "-Dsun.java.launcher=lxlauncher", "abort", "exit"}));
 }
 

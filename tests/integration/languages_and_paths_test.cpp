@@ -1,7 +1,8 @@
 // Languages and paths through the real executable: the launcher, its runtime, its jars and its
-// per-user copy in folders of any script and beyond 260 characters, arguments of every script, the
-// INI in each encoding, and in the legacy code page the names it cannot represent. The test program
-// runs in UTF-8 (utf8_process.manifest): every text here is UTF-8.
+// per-user copy in folders of any script and beyond 260 characters, the INI in each encoding, and in
+// the legacy code page the names it cannot represent (arguments of every script: MainArguments of
+// jvm_hosting_test.cpp). The test program runs in UTF-8 (utf8_process.manifest): every text here is
+// UTF-8.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "bridge_jvm/bridge_runtime.h"
+#include "integration/jvm_hosting_fixture.h"
 #include "integration/text_checks.h"
 #include "stub_jvm/stub_runtime.h"
 #include "uia.h"
@@ -21,36 +23,8 @@ const char kExplanation[] =
     "\n\nWhere Windows runs the program in UTF-8 (Windows 10 version 1903 and later, unless the program was "
     "built for the legacy code page), every name and text can be used. Here, use only characters of this code page.";
 
-std::wstring wide(const std::string& utf8) {
-    int count = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring text(count, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &text[0], count);
-    return text;
-}
-
-// UTF-8 text in a legacy code page; empty when the code page lacks one of its characters.
-std::string inCodePage(UINT codePage, const std::string& utf8) {
-    std::wstring text = wide(utf8);
-    BOOL lossy = FALSE;
-    int size = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), nullptr,
-                                   0, nullptr, &lossy);
-    std::string bytes(size > 0 ? size : 0, '\0');
-    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), &bytes[0], size,
-                        nullptr, &lossy);
-    return lossy || size <= 0 ? std::string() : bytes;
-}
-
-Lines words(const std::string& text) {
-    Lines list;
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) list.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return list;
-}
-
+using hosting::JvmHosting;
+using hosting::kClassPathIni;
 using stubjvm::Outcome;
 
 // The VM was given this option (the options also hold what the launcher adds of its own).
@@ -60,31 +34,9 @@ using stubjvm::Outcome;
     return ::testing::AssertionFailure() << "no option " << option;
 }
 
-// An application folder: the launcher, the stand-in runtime in its jre\, app.jar and the INI.
-class NamesJvmHosting : public ::testing::Test {
-protected:
-    uia::Fixture fixture;
-    uia::Environment environment{{"APPDATA", fixture.path("appdata")}};
-    std::string exe;
-    std::string runtime;  // folder of the stand-in's jvm.dll, with '\'
-
-    // folder ends in a backslash or is empty; jre and rest are lines of the INI after "Main Class".
-    void install(const std::string& folder, const std::string& exeName, const std::string& jre,
-                 const std::string& rest = "[Class Path]\r\nClass Path=app.jar\r\n") {
-        exe = fixture.installLauncher(folder + exeName);
-        runtime = stubjvm::installRuntime(fixture, folder + "jre");
-        fixture.write(folder + "app.jar", "");
-        fixture.writeIni(folder + exeName, "[Java Runtime Environment]\r\nMain Class=app.Main\r\n" + jre + rest);
-    }
-    // The launcher as built with LX_LEGACY_CODE_PAGE (32-bit), in place of the one installed.
-    void useLegacyLauncher() {
-        std::string legacy = uia::testBinDir() + "programs\\legacy_code_page\\lxlauncher_legacy_code_page.exe";
-        ASSERT_TRUE(CopyFileW(wide(legacy).c_str(), wide(exe).c_str(), FALSE));
-    }
-    Outcome run(const std::string& arguments = "") {
-        return stubjvm::runLauncher(exe, arguments, environment, fixture.dir(), runtime);
-    }
-};
+// The application folder of jvm_hosting_fixture.h, under the names by which the tests of this file
+// run once more under code page 932 (tests/CMakeLists.txt).
+using NamesJvmHosting = JvmHosting;
 
 // ---- the launcher, its runtime and its jars in a folder of any script
 
@@ -95,13 +47,14 @@ struct Script {
     const char* jar;
 };
 
-class FolderNamesJvmHosting : public NamesJvmHosting, public ::testing::WithParamInterface<Script> {};
+class FolderNamesJvmHosting : public JvmHosting, public ::testing::WithParamInterface<Script> {};
 
 TEST_P(FolderNamesJvmHosting, LauncherRuntimeAndJarsAreFound) {
     const Script& s = GetParam();
     std::string folder = std::string(s.folder) + "\\";
-    install(folder, s.exe, "Virtual Machine Parameters=\"-Dapp.folder=" + fixture.path(s.folder) + "\"\r\n",
-            std::string("[Class Path]\r\nClass Path=lib\\*.jar\r\n[Application]\r\nCmd=") + s.jar + "\r\n");
+    configure("Virtual Machine Parameters=\"-Dapp.folder=" + fixture.path(s.folder) + "\"\r\n",
+              std::string("[Class Path]\r\nClass Path=lib\\*.jar\r\n[Application]\r\nCmd=") + s.jar + "\r\n", "", "",
+              folder, s.exe);
     fixture.write(folder + "lib\\" + s.jar, "");
     Outcome outcome = run("\"" + fixture.path(s.folder) + "\" " + s.jar);
     EXPECT_EQ(outcome.exitCode, 0);
@@ -121,17 +74,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Script{"Chinese", "用户\\应用", "应用.exe", "应用.jar"},
                       Script{"Polish", "Łukasz\\Zażółć gęślą jaźń", "Łódź.exe", "Łódź.jar"},
                       Script{"Emoji", "😀 apps\\🚀", "😀.exe", "😀🚀.jar"},
-                      // 表 and ソ end in the byte 0x5C in code page 932, a backslash elsewhere.
+                      // 表 and ソ, which end in the byte 0x5C in code page 932: this launcher takes them in
+                      // UTF-8 even there (the DoubleByte tests give them to the legacy one in that code page).
                       Script{"Japanese", "表示\\ソフト", "表.exe", "ソ.jar"}),
     [](const ::testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
 
 // A message names a folder of any script as it is (its text in UTF-8 through the "A" calls).
 TEST_F(NamesJvmHosting, MessagesNameAFolderOfAnyScript) {
-    install("Дмитрий 应用 😀\\", "app.exe", "");
+    configure("", kClassPathIni, "", "", "Дмитрий 应用 😀\\");
     std::string library = runtime + "jvm.dll";
     ASSERT_TRUE(uia::writeFile(library, "not a library"));
     SetLastError(0);
-    ASSERT_EQ(LoadLibraryW(wide(library).c_str()), nullptr);
+    ASSERT_EQ(LoadLibraryW(uia::wide(library).c_str()), nullptr);
     DWORD error = GetLastError();
     Outcome outcome = run();
     EXPECT_EQ(outcome.exitCode, -1);
@@ -143,25 +97,10 @@ TEST_F(NamesJvmHosting, MessagesNameAFolderOfAnyScript) {
         << outcome.messages[0];
 }
 
-// Each argument arrives as the same code points (the log holds main's strings in UTF-8): from the
-// command line and from "Cmd", a character beyond U+FFFF as one, a letter of several bytes last on
-// the command line whole.
-TEST_F(NamesJvmHosting, ArgumentsOfEveryScriptReachMainExactly) {
-    const std::string text = "Привет 日本語 中文 한국어 café Łódź 😀 👍🏽 e\u0301 مرحبا שלום";
-    install("", "app.exe", "", "[Class Path]\r\nClass Path=app.jar\r\n[Application]\r\nCmd=" + text + "\r\n");
-    Outcome outcome = run(text + " \"two words\" voilà");
-    EXPECT_EQ(outcome.exitCode, 0);
-    Lines expected = words(text);
-    expected.push_back("two words");
-    expected.push_back("voilà");
-    for (const std::string& word : words(text)) expected.push_back(word);
-    EXPECT_EQ(stubjvm::values(outcome.log, "main_arg"), expected);
-}
-
 TEST_F(NamesJvmHosting, PerUserCopyUnderAnAppDataOfAnyScriptIsRead) {
     std::string user = "Users\\田中 Дмитрий 😀\\";
-    install("", "app.exe", "", "[Product Information]\r\nProduct Name=Lx Тест\r\nProduct Code=T1\r\n"
-                               "[Class Path]\r\nClass Path=app.jar\r\n");
+    configure("", "[Product Information]\r\nProduct Name=Lx Тест\r\nProduct Code=T1\r\n"
+                  "[Class Path]\r\nClass Path=app.jar\r\n");
     std::string saved = stubjvm::installRuntime(fixture, user + "jdks\\jdk-17");
     environment = {{"APPDATA", fixture.path(user + "AppData\\Roaming")}};
     fixture.write(user + "AppData\\Roaming\\Lx Тест\\T1\\app.ini",
@@ -181,7 +120,7 @@ TEST_F(NamesJvmHosting, RuntimeAndClassPathBeyond260Characters) {
     folder += std::string(242 - fixture.path(folder).size(), 'p') + "\\";
     std::string deep = "lib\\";
     while (fixture.path(folder + deep).size() < 300) deep += std::string(40, 'd') + "\\";
-    install(folder, "app.exe", "", "[Class Path]\r\nClass Path=" + deep + "*.jar\r\n");
+    configure("", "[Class Path]\r\nClass Path=" + deep + "*.jar\r\n", "", "", folder);
     fixture.write(folder + deep + "app.jar", "");
     ASSERT_LT(exe.size(), static_cast<size_t>(MAX_PATH));
     ASSERT_GT((runtime + "jvm.dll").size(), static_cast<size_t>(MAX_PATH));
@@ -195,25 +134,7 @@ TEST_F(NamesJvmHosting, RuntimeAndClassPathBeyond260Characters) {
 
 // ---- the INI in each encoding gives the same values
 
-enum class Encoding { Utf8, Utf8WithBom, Utf16, Legacy };
-
-// The INI's bytes for UTF-8 text; empty when the system's legacy code page lacks a character.
-std::string encoded(const std::string& utf8, Encoding encoding) {
-    switch (encoding) {
-    case Encoding::Utf8: return utf8;
-    case Encoding::Utf8WithBom: return "\xEF\xBB\xBF" + utf8;
-    case Encoding::Utf16: {
-        std::string bytes = "\xFF\xFE";
-        for (wchar_t c : wide(utf8)) {
-            bytes += static_cast<char>(c & 0xFF);
-            bytes += static_cast<char>(c >> 8);
-        }
-        return bytes;
-    }
-    case Encoding::Legacy: return inCodePage(uia::systemCodePage(), utf8);
-    }
-    return std::string();
-}
+using uia::Encoding;
 
 struct EncodingCase {
     const char* name;
@@ -221,7 +142,7 @@ struct EncodingCase {
     bool anyScript;  // else text of the system's legacy code page
 };
 
-class IniEncodingJvmHosting : public NamesJvmHosting, public ::testing::WithParamInterface<EncodingCase> {};
+class IniEncodingJvmHosting : public JvmHosting, public ::testing::WithParamInterface<EncodingCase> {};
 
 TEST_P(IniEncodingJvmHosting, GivesTheSameValues) {
     std::string text = "Привет 😀 Łódź 中文";
@@ -232,13 +153,13 @@ TEST_P(IniEncodingJvmHosting, GivesTheSameValues) {
     }
     std::string ini = "[Java Runtime Environment]\r\nMain Class=app.Main\r\nVirtual Machine Parameters=\"-Dtext=" +
                       text + "\"\r\n[Class Path]\r\nClass Path=app.jar\r\n[Application]\r\nCmd=" + text + "\r\n";
-    install("", "app.exe", "");
-    fixture.write("app.ini", encoded(ini, GetParam().encoding));
+    configure();
+    fixture.write("app.ini", uia::iniBytes(uia::wide(ini, CP_UTF8), GetParam().encoding, uia::systemCodePage()));
     Outcome outcome = run();
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_TRUE(hasOption(outcome, "-Djava.class.path=" + fixture.path("app.jar") + ";"));
     EXPECT_TRUE(hasOption(outcome, "-Dtext=" + text));
-    EXPECT_EQ(stubjvm::values(outcome.log, "main_arg"), words(text));
+    EXPECT_EQ(stubjvm::values(outcome.log, "main_arg"), splitList(text, " "));
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, IniEncodingJvmHosting,
@@ -261,25 +182,23 @@ struct AppDataCase {
     const char* plantedAt;  // where the old rule looked: "" the current drive's root, else below the fixture
 };
 
-class PerUserFolderJvmHosting : public NamesJvmHosting, public ::testing::WithParamInterface<AppDataCase> {};
+class PerUserFolderJvmHosting : public JvmHosting, public ::testing::WithParamInterface<AppDataCase> {};
 
 // A copy planted where an empty, missing or relative APPDATA would point (any user can make folders at
 // the root of C:) names a runtime of its own; the launcher never reads it.
 TEST_P(PerUserFolderJvmHosting, IsNeverReadWithoutOne) {
     std::string product = "LxPlanted" + std::string(GetParam().name) + (uia::is64BitLauncher() ? "64" : "") +
                           (uia::requestedCodePage() ? "cp" : "");
-    install("", "app.exe", "", "[Product Information]\r\nProduct Name=" + product +
-                                   "\r\nProduct Code=P1\r\n[Class Path]\r\nClass Path=app.jar\r\n");
+    configure("", "[Product Information]\r\nProduct Name=" + product +
+                      "\r\nProduct Code=P1\r\n[Class Path]\r\nClass Path=app.jar\r\n");
     std::string planted = stubjvm::installRuntime(fixture, "planted");
     std::string root = *GetParam().plantedAt ? fixture.path(GetParam().plantedAt) : "C:\\";
     std::string copy = root + product + "\\P1\\app.ini";
     ASSERT_TRUE(uia::writeFile(copy, "[Java Runtime Environment]\r\nJRE Path=" + fixture.path("planted\\") + "\r\n"));
-    std::string saved = uia::environmentVariable("APPDATA");
+    uia::ScopedVariable inherited("APPDATA", nullptr);  // the launcher's APPDATA is the one given here
     environment.clear();
     if (GetParam().value) environment.push_back({"APPDATA", GetParam().value});
-    if (!GetParam().value) SetEnvironmentVariableA("APPDATA", nullptr);
     Outcome outcome = run();
-    SetEnvironmentVariableA("APPDATA", saved.c_str());
     uia::removeTree(root + product);
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_TRUE(stubjvm::contains(outcome.log, "main returned"));
@@ -295,10 +214,11 @@ INSTANTIATE_TEST_SUITE_P(AppData, PerUserFolderJvmHosting,
 
 // ---- a runtime that JAVA_HOME names in a folder of any script
 
-class RegistryNamesJvmHosting : public NamesJvmHosting {};
+// A runtime of the registry would come first: the name gives the test the registry's lock.
+using RegistryNamesJvmHosting = JvmHosting;
 
 TEST_F(RegistryNamesJvmHosting, JavaHomeOfAnyScriptIsFound) {
-    install("", "app.exe", "");
+    configure();
     uia::removeTree(fixture.path("jre"));  // no private runtime to find first
     std::string home = stubjvm::installRuntime(fixture, "Users\\Дмитрий\\jdks\\jdk-17 😀");
     environment.push_back({"JAVA_HOME", fixture.path("Users\\Дмитрий\\jdks\\jdk-17 😀")});
@@ -317,18 +237,18 @@ struct LegacyCase {
     const char* arguments;
 };
 
-class LookAlikeFolders : public NamesJvmHosting, public ::testing::WithParamInterface<LegacyCase> {};
+class LookAlikeFolders : public JvmHosting, public ::testing::WithParamInterface<LegacyCase> {};
 
 TEST_P(LookAlikeFolders, AreNeverRead) {
     const LegacyCase& c = GetParam();
     std::string other;
     if (c.lookAlike) {
-        install(std::string(c.lookAlike) + "\\App\\", "app.exe", "");
+        configure("", kClassPathIni, "", "", std::string(c.lookAlike) + "\\App\\");
         other = runtime;
     }
     std::string folder = std::string(c.folder) + "\\App\\";
-    install(folder, "app.exe", "");
-    if (c.legacyLauncher) useLegacyLauncher();
+    configure("", kClassPathIni, "", "", folder);
+    if (c.legacyLauncher) exe = fixture.installLegacyLauncher(folder + "app.exe");
     Outcome outcome = run(c.arguments);
     if (!other.empty()) {
         EXPECT_TRUE(stubjvm::readLog(other).empty()) << "the look-alike folder was read";
@@ -336,8 +256,8 @@ TEST_P(LookAlikeFolders, AreNeverRead) {
 
     UINT codePage = uia::systemCodePage();
     std::string shown = std::to_string(codePage);
-    bool folderFits = !inCodePage(codePage, fixture.path(folder)).empty();
-    bool argumentsFit = !inCodePage(codePage, c.arguments).empty() || !*c.arguments;
+    bool folderFits = !uia::inCodePage(codePage, fixture.path(folder)).empty();
+    bool argumentsFit = !uia::inCodePage(codePage, c.arguments).empty() || !*c.arguments;
     if (!c.legacyLauncher || (folderFits && argumentsFit)) {
         EXPECT_EQ(outcome.exitCode, 0);
         EXPECT_TRUE(outcome.messages.empty()) << outcome.messages[0];
@@ -363,13 +283,13 @@ INSTANTIATE_TEST_SUITE_P(
                       LegacyCase{"LegacyLauncherWithArgumentsBeyondItsCodePage", true, "App", nullptr, "Привет 😀"}),
     [](const ::testing::TestParamInfo<LegacyCase>& info) { return std::string(info.param.name); });
 
-class LegacyCodePage : public NamesJvmHosting {};
+using LegacyCodePage = JvmHosting;
 
 // A value of the INI that the legacy code page cannot hold is reported and read as empty; the start
 // goes on.
 TEST_F(LegacyCodePage, ReportsAValueItCannotHold) {
-    install("", "app.exe", "", "[Class Path]\r\nClass Path=app.jar\r\n[Application]\r\nCmd=Привет 😀\r\n");
-    useLegacyLauncher();
+    configure("", "[Class Path]\r\nClass Path=app.jar\r\n[Application]\r\nCmd=Привет 😀\r\n");
+    fixture.installLegacyLauncher("app.exe");
     Outcome outcome = run();
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.messages, Lines{"The value of \"Cmd\" in " + fixture.path("app.ini") +

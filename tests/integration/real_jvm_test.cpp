@@ -21,15 +21,6 @@ struct RealRun {
     std::vector<std::string> boxes;
 };
 
-// Text in the process's code page; empty when the code page cannot represent it.
-std::string ansi(const wchar_t* text) {
-    char buffer[64];
-    BOOL lossy = FALSE;
-    bool utf8 = GetACP() == CP_UTF8;  // has every character, and takes no lossy flag
-    int n = WideCharToMultiByte(CP_ACP, 0, text, -1, buffer, sizeof buffer, nullptr, utf8 ? nullptr : &lossy);
-    return n > 0 && !lossy ? std::string(buffer) : std::string();
-}
-
 // The number after "key=" in the output, or -1.
 long long number(const std::string& out, const std::string& key) {
     size_t at = out.find(key + "=");
@@ -47,8 +38,9 @@ protected:
 
     // Every fixture passes a heap size: a 32-bit process cannot reserve the VM's default heap.
     void configure(const std::string& mainClass, const std::string& vmParameters,
-                   const std::string& application = "", const std::string& classPath = "lib\\*.jar") {
-        fixture_.writeIni("app.exe", "[Java Runtime Environment]\nMain Class=" + mainClass +
+                   const std::string& application = "", const std::string& classPath = "lib\\*.jar",
+                   const std::string& exeName = "app.exe") {
+        fixture_.writeIni(exeName, "[Java Runtime Environment]\nMain Class=" + mainClass +
                                          "\nVirtual Machine Parameters=-Xmx256m " + vmParameters +
                                          "\n[Application]\n" + application + "\n[Class Path]\nClass Path=" +
                                          classPath + "\n");
@@ -71,9 +63,8 @@ protected:
 };
 
 TEST_F(RealJvm, MainGetsCommandLineAndCmdArgumentsAsJavaStrings) {
-    std::string accented = ansi(L"\u00e9");
-    std::string euro = ansi(L"\u20ac");
-    if (accented.empty() || euro.empty()) GTEST_SKIP() << "the ANSI code page lacks \u00e9 or \u20ac";
+    std::string accented = uia::ansi(u8"\u00e9");
+    std::string euro = uia::ansi(u8"\u20ac");
     configure("lx.probe.Probe", "", "Cmd=fromIni \"cmd " + euro + "\"");
     RealRun r = run("plain \"two words\" " + accented + euro);
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -84,15 +75,16 @@ TEST_F(RealJvm, MainGetsCommandLineAndCmdArgumentsAsJavaStrings) {
     EXPECT_TRUE(r.boxes.empty());
 }
 
-// Under a double-byte code page: a class path folder and jar, command-line words and "Cmd" words
-// whose characters end in the byte 0x5C (表, ソ).
+// The launcher of the legacy code page under a double-byte one: its own name, a class path folder
+// and jar, command-line words and "Cmd" words whose characters end in the byte 0x5C (表, ソ); its INI
+// is in that code page.
 TEST_F(RealJvm, DoubleByteClassPathAndArgumentsReachMain) {
     LX_REQUIRE_DOUBLE_BYTE_CODE_PAGE();
-    std::string folder = uia::ansi(u8"lib\\日本語ソ\\");
-    fixture_.makeDir(folder);
-    fixture_.copyIn(bridge::jar("probe"), folder + uia::ansi(u8"表.jar"));
-    configure("lx.probe.Probe", "", "Cmd=" + uia::ansi(u8"日本語 \"テスト ソ\""), folder + "*.jar");
-    RealRun r = run(uia::ansi(u8"表 \"ソ ソ\""));
+    exe_ = fixture_.installLegacyLauncher("表.exe");
+    fixture_.copyIn(bridge::jar("probe"), "lib\\日本語ソ\\表.jar");
+    configure("lx.probe.Probe", "", uia::inCodePage(uia::systemCodePage(), "Cmd=日本語 \"テスト ソ\""),
+              uia::inCodePage(uia::systemCodePage(), "lib\\日本語ソ\\*.jar"), "表.exe");
+    RealRun r = run("表 \"ソ ソ\"");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(Contains(r.out, "args=4\narg0=\\u8868\narg1=\\u30bd \\u30bd\narg2=\\u65e5\\u672c\\u8a9e\n"
                                 "arg3=\\u30c6\\u30b9\\u30c8 \\u30bd\n"))

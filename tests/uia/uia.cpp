@@ -23,15 +23,6 @@ std::string withBackslash(std::string path) {
     return path;
 }
 
-// The process's narrow text as the wide calls take it: every file call below is wide, so that paths
-// of any length (and, in a UTF-8 process, of any script) work.
-std::wstring wide(const std::string& text) {
-    int count = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring result(count > 0 ? count : 0, L'\0');
-    if (count > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &result[0], count);
-    return result;
-}
-
 std::string narrow(const wchar_t* text) {
     int count = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
     std::string result(count > 1 ? count - 1 : 0, '\0');
@@ -118,6 +109,15 @@ std::string environmentVariable(const char* name) {
     return length && length < sizeof buffer ? std::string(buffer, length) : std::string();
 }
 
+ScopedVariable::ScopedVariable(const char* name, const char* value) : name_(name), saved_(environmentVariable(name)) {
+    SetLastError(ERROR_SUCCESS);
+    char probe[1];
+    wasSet_ = GetEnvironmentVariableA(name, probe, 1) > 0 || GetLastError() != ERROR_ENVVAR_NOT_FOUND;
+    SetEnvironmentVariableA(name, value);
+}
+
+ScopedVariable::~ScopedVariable() { SetEnvironmentVariableA(name_.c_str(), wasSet_ ? saved_.c_str() : nullptr); }
+
 std::string ansi(const char* utf8) {
     int count = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, nullptr, 0);
     if (count <= 0) return {};
@@ -132,6 +132,52 @@ std::string ansi(const char* utf8) {
     WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, &text[0], length, nullptr, nullptr);
     text.resize(length - 1);
     return text;
+}
+
+// Every file call here is wide, so that paths of any length (and, in a UTF-8 process, of any
+// script) work.
+std::wstring wide(const std::string& text, UINT codePage) {
+    int count = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring result(count > 0 ? count : 0, L'\0');
+    if (count > 0) MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), &result[0], count);
+    return result;
+}
+
+namespace {
+std::string exactlyIn(UINT codePage, const std::wstring& text) {
+    BOOL lossy = FALSE;
+    int size = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), nullptr,
+                                   0, nullptr, &lossy);
+    if (size <= 0 || lossy) return std::string();
+    std::string bytes(size, '\0');
+    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), &bytes[0], size,
+                        nullptr, &lossy);
+    return lossy ? std::string() : bytes;
+}
+}  // namespace
+
+std::string inCodePage(UINT codePage, const std::string& utf8) { return exactlyIn(codePage, wide(utf8, CP_UTF8)); }
+
+std::string iniBytes(const std::wstring& text, Encoding encoding, UINT legacyCodePage) {
+    switch (encoding) {
+    case Encoding::Utf8:
+    case Encoding::Utf8WithBom: {
+        int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                       nullptr);
+        std::string bytes(size > 0 ? size : 0, '\0');
+        if (size > 0)
+            WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &bytes[0], size, nullptr,
+                                nullptr);
+        return (encoding == Encoding::Utf8WithBom ? "\xEF\xBB\xBF" : "") + bytes;
+    }
+    case Encoding::Utf16: {
+        std::string bytes = "\xFF\xFE";
+        for (wchar_t c : text) bytes += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+        return bytes;
+    }
+    case Encoding::Legacy: return exactlyIn(legacyCodePage, text);
+    }
+    return std::string();
 }
 
 UINT systemCodePage() {
@@ -159,6 +205,9 @@ const LauncherArchitecture& launcherArchitecture() { return kArchitectures[is64B
 const LauncherArchitecture& otherArchitecture() { return kArchitectures[is64BitLauncher() ? 0 : 1]; }
 std::string launcherExe(const LauncherArchitecture& architecture) {
     return dosPath(environmentVariable(architecture.exeEnv));
+}
+std::string legacyLauncherExe(const LauncherArchitecture& architecture) {
+    return runtimeBinDir(architecture) + "programs\\legacy_code_page\\lxlauncher_legacy_code_page.exe";
 }
 std::string testBinDir() { return withBackslash(dosPath(environmentVariable("LX_TEST_BIN"))); }
 std::string runtimeBinDir(const LauncherArchitecture& architecture) {
@@ -257,6 +306,11 @@ void Fixture::copyIn(const std::string& from, const std::string& relative) const
 
 std::string Fixture::installLauncher(const std::string& exeName) const {
     copyIn(launcherExe(), exeName);
+    return path(exeName);
+}
+
+std::string Fixture::installLegacyLauncher(const std::string& exeName) const {
+    copyIn(legacyLauncherExe(), exeName);
     return path(exeName);
 }
 

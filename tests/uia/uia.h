@@ -26,6 +26,20 @@ std::string dosPath(const std::string& unixPath);
 // The way back, for what a Unix program (the bridged VM) is to open.
 std::string unixPath(const std::string& dosPath);
 std::string environmentVariable(const char* name);
+// A variable of this process's environment set to value (null: removed) while the scope lasts, then
+// as it was before, unset again if it was unset.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string name_;
+    bool wasSet_ = false;
+    std::string saved_;
+};
 // The system's text for a Windows error code, without its final line break and with subject in
 // place of "%1" (as the launcher shows it).
 std::string systemErrorText(DWORD code, const std::string& subject = "the file");
@@ -44,6 +58,8 @@ const LauncherArchitecture& launcherArchitecture();
 const LauncherArchitecture& otherArchitecture();
 bool is64BitLauncher();
 std::string launcherExe(const LauncherArchitecture& architecture = launcherArchitecture());
+// The launcher as built with LX_LEGACY_CODE_PAGE: it runs in the system's legacy ANSI code page.
+std::string legacyLauncherExe(const LauncherArchitecture& architecture = launcherArchitecture());
 std::string testBinDir();         // the tests' build folder (test runtimes, helper programs), with '\'
 // The test runtimes built for an architecture (stand-in jvm.dll, splash library), with '\'.
 std::string runtimeBinDir(const LauncherArchitecture& architecture = launcherArchitecture());
@@ -59,6 +75,16 @@ inline std::string ansi(const char8_t* utf8) { return ansi(reinterpret_cast<cons
 #endif
 // The code page a test configuration asked for through LANG, 0 when none.
 UINT requestedCodePage();
+// Narrow text in a code page (the process's by default) as UTF-16.
+std::wstring wide(const std::string& text, UINT codePage = CP_ACP);
+// UTF-8 text in a legacy code page; empty when the code page lacks one of its characters (none is
+// replaced by a look-alike).
+std::string inCodePage(UINT codePage, const std::string& utf8);
+
+// The bytes of a file (an INI) holding text: UTF-8 with or without its byte-order mark, UTF-16 LE
+// with its mark, or legacyCodePage (empty when that lacks one of the characters).
+enum class Encoding { Utf8, Utf8WithBom, Utf16, Legacy };
+std::string iniBytes(const std::wstring& text, Encoding encoding, UINT legacyCodePage);
 
 std::string readFile(const std::string& path);
 bool writeFile(const std::string& path, const std::string& content);
@@ -81,6 +107,8 @@ public:
     void copyIn(const std::string& from, const std::string& relative) const;
     // Copies the launcher in as exeName; returns its full path.
     std::string installLauncher(const std::string& exeName = "app.exe") const;
+    // The same with the launcher that runs in the legacy code page (legacyLauncherExe).
+    std::string installLegacyLauncher(const std::string& exeName = "app.exe") const;
     // Writes the INI that belongs to exeName (its name up to the last '.', then "ini").
     void writeIni(const std::string& exeName, const std::string& content) const;
 

@@ -65,7 +65,7 @@ TEST_F(ConfigFileTest, SectionReadGivesWhatTheProfileFunctionGives) {
                              L"Indented", L"[Not closed", L"Mixed", L"Other Case", L"Missing"};
     ConfigFile config(ini);
     for (const wchar_t* key : keys) {
-        std::string name(key, key + lstrlenW(key));  // ASCII
+        std::string name = narrowName(key);
         char expected[256] = {};
         GetPrivateProfileStringA("Application", name.c_str(), "", expected, sizeof expected, ini.c_str());
         EXPECT_EQ(config.getValue(L"Application", key), expected) << name;
@@ -124,24 +124,11 @@ TEST_F(ConfigFileTest, AReaderReadsEachSectionOnceAndSeesItsOwnWrites) {
     EXPECT_EQ(config.getValue(L"Application", L"Cmd"), "written");
 }
 
-// The file's text in an encoding: UTF-16 LE and UTF-8 with their marks, UTF-8, the process's code page.
-std::string encoded(const std::wstring& text, const char* encoding) {
-    std::string e = encoding;
-    if (e == "utf16") {
-        std::string bytes = "\xFF\xFE";
-        for (wchar_t c : text) bytes += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
-        return bytes;
-    }
-    UINT codePage = e == "legacy" ? CP_ACP : CP_UTF8;
-    int size = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(size, '\0');
-    WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), &bytes[0], size, nullptr, nullptr);
-    return (e == "utf8bom" ? "\xEF\xBB\xBF" : "") + bytes;
-}
+using uia::Encoding;
 
 struct WriteCase {
     const char* name;
-    const char* encoding;
+    Encoding encoding;  // a legacy file is in the process's code page
     std::wstring before;
     std::wstring after;
 };
@@ -151,10 +138,10 @@ class SetValue : public ConfigFileTest, public ::testing::WithParamInterface<Wri
 // The one write ("JRE Path") keeps every other line and the file's encoding, and reads back.
 TEST_P(SetValue, KeepsTheRestOfTheFileAndItsEncoding) {
     const WriteCase& c = GetParam();
-    fixture.write("app.ini", encoded(c.before, c.encoding));
+    fixture.write("app.ini", uia::iniBytes(c.before, c.encoding, CP_ACP));
     ConfigFile config(ini);
     config.setValue(L"Java Runtime Environment", L"JRE Path", "C:\\new\\");
-    EXPECT_EQ(uia::readFile(ini), encoded(c.after, c.encoding));
+    EXPECT_EQ(uia::readFile(ini), uia::iniBytes(c.after, c.encoding, CP_ACP));
     EXPECT_EQ(config.getValue(L"Java Runtime Environment", L"JRE Path"), "C:\\new\\");
     EXPECT_EQ(ConfigFile(ini).getValue(L"Java Runtime Environment", L"JRE Path"), "C:\\new\\");
 }
@@ -165,22 +152,24 @@ const std::wstring kLocal = GetACP() == 932 ? L"\u8868\u30bd" : L"Caf\u00e9";
 INSTANTIATE_TEST_SUITE_P(
     Cases, SetValue,
     ::testing::Values(
-        WriteCase{"replacedInPlace", "utf16",
+        WriteCase{"replacedInPlace", Encoding::Utf16,
                   L"[A]\r\n; \u041f\u0440\u0438\u0432\u0435\u0442 \U0001F600\r\nx=1\r\n[java runtime environment]\r\n"
                   L"  jre path = old\r\nMain Class=M\r\n",
                   L"[A]\r\n; \u041f\u0440\u0438\u0432\u0435\u0442 \U0001F600\r\nx=1\r\n[java runtime environment]\r\n"
                   L"  JRE Path=C:\\new\\\r\nMain Class=M\r\n"},
-        WriteCase{"addedToItsSection", "utf8bom", L"[Java Runtime Environment]\r\nMain Class=M\r\n\r\n[B]\r\ny=2\r\n",
+        WriteCase{"addedToItsSection", Encoding::Utf8WithBom,
+                  L"[Java Runtime Environment]\r\nMain Class=M\r\n\r\n[B]\r\ny=2\r\n",
                   L"[Java Runtime Environment]\r\nMain Class=M\r\nJRE Path=C:\\new\\\r\n\r\n[B]\r\ny=2\r\n"},
-        WriteCase{"sectionAddedWithTheFilesLineBreak", "utf8", L"[B]\ny=\u00e9\u4e2d",
+        WriteCase{"sectionAddedWithTheFilesLineBreak", Encoding::Utf8, L"[B]\ny=\u00e9\u4e2d",
                   L"[B]\ny=\u00e9\u4e2d\n[Java Runtime Environment]\nJRE Path=C:\\new\\\n"},
-        WriteCase{"keyWithoutValue", "legacy", L"; " + kLocal + L"\r\n[Java Runtime Environment]\r\nJRE Path\r\n",
+        WriteCase{"keyWithoutValue", Encoding::Legacy,
+                  L"; " + kLocal + L"\r\n[Java Runtime Environment]\r\nJRE Path\r\n",
                   L"; " + kLocal + L"\r\n[Java Runtime Environment]\r\nJRE Path=C:\\new\\\r\n"},
-        WriteCase{"firstSectionOfTheName", "legacy",
+        WriteCase{"firstSectionOfTheName", Encoding::Legacy,
                   L"[Java Runtime Environment]\r\nx=" + kLocal + L"\r\n[Java Runtime Environment]\r\nJRE Path=later\r\n",
                   L"[Java Runtime Environment]\r\nx=" + kLocal +
                       L"\r\nJRE Path=C:\\new\\\r\n[Java Runtime Environment]\r\nJRE Path=later\r\n"},
-        WriteCase{"newFile", "utf8", L"", L"[Java Runtime Environment]\r\nJRE Path=C:\\new\\\r\n"}),
+        WriteCase{"newFile", Encoding::Utf8, L"", L"[Java Runtime Environment]\r\nJRE Path=C:\\new\\\r\n"}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigFileTest, ListsSectionNamesAndWritesValues) {

@@ -9,23 +9,11 @@
 
 namespace {
 
-// APPDATA set (or, when empty, removed) for one test.
-class AppData {
-public:
-    explicit AppData(const std::string& value) : saved_(uia::environmentVariable("APPDATA")) {
-        SetEnvironmentVariableA("APPDATA", value.empty() ? nullptr : value.c_str());
-    }
-    ~AppData() { SetEnvironmentVariableA("APPDATA", saved_.empty() ? nullptr : saved_.c_str()); }
-
-private:
-    std::string saved_;
-};
-
 // A fixture folder as APPDATA and the settings of product "P" with code "C", for the launcher
 // C:\Apps\Tool.exe.
 struct UserCopyFolder {
     uia::Fixture fixture;
-    AppData appData{fixture.path("appdata")};
+    uia::ScopedVariable appData{"APPDATA", fixture.path("appdata").c_str()};
     Settings settings;
     const std::string modulePath = "C:\\Apps\\Tool.exe";
 
@@ -52,7 +40,7 @@ class PerUserConfigPath : public ::testing::TestWithParam<PathCase> {};
 TEST_P(PerUserConfigPath, FollowsTheNamingRule) {
     uia::Fixture fixture;
     std::string appData = fixture.path("appdata");
-    AppData scope(appData);
+    uia::ScopedVariable scope("APPDATA", appData.c_str());
     EXPECT_EQ(perUserConfigPath(GetParam().program, GetParam().productName, GetParam().productCode, false),
               appData + GetParam().expected);
 }
@@ -71,7 +59,7 @@ TEST(PerUserConfigPath, KeepsDoubleByteProductNamesWhole) {
     LX_REQUIRE_DOUBLE_BYTE_CODE_PAGE();
     uia::Fixture fixture;
     std::string appData = fixture.path("appdata");
-    AppData scope(appData);
+    uia::ScopedVariable scope("APPDATA", appData.c_str());
     EXPECT_EQ(perUserConfigPath(uia::ansi(u8"C:\\表\\表.exe"), uia::ansi(u8"ソフト:表"), "C", false),
               appData + uia::ansi(u8"\\ソフト表\\C\\表.ini"));
 }
@@ -87,7 +75,7 @@ TEST(PerUserConfigPath, CreatesTheTwoFolderLevelsOnlyWhenAsked) {
 
 TEST(PerUserConfigPath, TakesAnAppDataOfAnyLength) {
     std::string appData = "C:\\" + std::string(300, 'a');
-    AppData scope(appData);
+    uia::ScopedVariable scope("APPDATA", appData.c_str());
     EXPECT_EQ(perUserConfigPath("C:\\Tool.exe", "P", "C", false), appData + "\\P\\C\\Tool.ini");
 }
 
@@ -95,11 +83,10 @@ TEST(PerUserConfigPath, TakesAnAppDataOfAnyLength) {
 // one under the current folder.
 TEST(PerUserConfigPath, IsEmptyWithoutAFullAppDataFolder) {
     for (const char* value : {"", "relative\\appdata", "C:relative", "\\rooted"}) {
-        AppData scope(value);
-        if (*value == '\0') SetEnvironmentVariableA("APPDATA", "");
+        uia::ScopedVariable scope("APPDATA", value);
         EXPECT_EQ(perUserConfigPath("C:\\Tool.exe", "P", "C", false), "") << value;
     }
-    AppData unset("");
+    uia::ScopedVariable unset("APPDATA", nullptr);
     EXPECT_EQ(perUserConfigPath("C:\\Tool.exe", "P", "C", false), "");
 }
 
