@@ -493,7 +493,9 @@ TEST_P(SystemLibrariesAtCreation, AreLoadedOnlyWhenAWindowMayShowBesideTheVm) {
     Outcome outcome = run();
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(stubjvm::value(outcome.log, "system_libraries_at_load"), c.atLoad);
-    if (c.atCreation) EXPECT_EQ(stubjvm::value(outcome.log, "system_libraries"), c.atCreation);
+    if (c.atCreation) {
+        EXPECT_EQ(stubjvm::value(outcome.log, "system_libraries"), c.atCreation);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
