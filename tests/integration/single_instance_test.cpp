@@ -253,16 +253,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TooLongCase{"ALetterAcrossTheEnd", "a" + repeated("Ж", 519), 1041}),
     [](const ::testing::TestParamInfo<TooLongCase>& info) { return std::string(info.param.name); });
 
-class StartBeforeMain : public SingleInstance, public ::testing::WithParamInterface<bool> {};
-
-// Also when another process made and signalled the event the first instance once used by name.
-TEST_P(StartBeforeMain, WaitsForIt) {
+// A second start made while the first instance still creates its VM waits for it.
+TEST_F(SingleInstance, StartBeforeMainWaitsForIt) {
     App app = install("create_delay_ms=5000\r\nsecondary_main=int\r\nsecondary_result=9\r\nmain_delay_ms=60000\r\n");
-    UniqueHandle event;
-    if (GetParam()) {
-        event.reset(CreateEventA(nullptr, TRUE, TRUE, (channelName(app.exe) + "_upr_evt").c_str()));
-        ASSERT_TRUE(event.valid());
-    }
     uia::Process first = uia::startLauncher(app.exe);
     ASSERT_TRUE(waitFor([&] { return indexOf(app.log(), "startup_us") != -1; }));
     uia::Process second = uia::startLauncher(app.exe, "early");
@@ -274,11 +267,6 @@ TEST_P(StartBeforeMain, WaitsForIt) {
     EXPECT_TRUE(first.running());
     first.kill();
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, StartBeforeMain, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "EventSignalledBeforehand" : "Plain");
-                         });
 
 struct ModeOffCase {
     const char* name;
@@ -490,8 +478,9 @@ struct SquatCase {
 
 class SquattedChannel : public SingleInstance, public ::testing::WithParamInterface<SquatCase> {};
 
-// An object made first by another user, or a mapping this start cannot write, leaves this start
-// to run on its own: its main runs and it never hands its arguments anywhere.
+// An object made first by another user, a mapping this start cannot write, or a pipe that any
+// other process made first leaves this start to run on its own: its main runs and it never hands
+// its arguments anywhere.
 TEST_P(SquattedChannel, StartRunsOnItsOwn) {
     App app = install("secondary_main=int\r\nsecondary_result=77\r\nmain_delay_ms=2000\r\n");
     std::string channel = channelName(app.exe);
@@ -522,7 +511,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SquatCase{"MappingOfAnotherUser", "mapping", "O:SYD:(A;;GA;;;WD)", PAGE_READWRITE, 1052},
                       SquatCase{"OneByteMappingOfAnotherUser", "mapping", "O:SYD:(A;;GA;;;WD)", PAGE_READWRITE, 1},
                       SquatCase{"ReadOnlyMapping", "mapping", "D:(A;;GA;;;WD)", PAGE_READONLY, 1052},
-                      SquatCase{"PipeOfAnotherUser", "pipe", "O:SYD:(A;;GA;;;WD)", 0, 0}),
+                      SquatCase{"PipeOfAnotherUser", "pipe", "O:SYD:(A;;GA;;;WD)", 0, 0},
+                      SquatCase{"PipeOfThisUser", "pipe", "D:(A;;GA;;;WD)", 0, 0}),
     [](const ::testing::TestParamInfo<SquatCase>& info) { return std::string(info.param.name); });
 
 // The block rewritten under a running instance to say it gave its channel up: a later start runs on
