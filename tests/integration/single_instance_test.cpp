@@ -704,7 +704,8 @@ struct SuspendedProcess {
 struct ForgedCase {
     const char* name;
     const char* primary;  // the block names "nobody" (no process has the id), "tester" (this program),
-                          // or "another" process, while this program serves the pipe
+                          // "unnamed" nobody yet (this program names itself later), or "another"
+                          // process, while this program serves the pipe
     int exitCode;
 };
 
@@ -726,22 +727,25 @@ TEST_P(ForgedRunningInstance, SecondInstanceRequest) {
     if (primary == "another") {
         ASSERT_TRUE(another.start());
     }
-    block->primaryProcessId = primary == "nobody"  ? 0xFFFFFFFC
-                              : primary == "tester" ? GetCurrentProcessId()
-                                                    : another.pid;
+    const bool serves = primary == "tester" || primary == "unnamed";
+    block->primaryProcessId = primary == "nobody"    ? 0xFFFFFFFC
+                              : primary == "tester"  ? GetCurrentProcessId()
+                              : primary == "unnamed" ? kPrimaryNotYetNamed
+                                                     : another.pid;
     std::string pipe = pipeNameFor(channel, security);
-    // This program's own pipe is there from the start, unless it is the one the block names: then it
-    // comes only once the second start waits for it.
+    // This program's own pipe is there from the start, unless it is the running instance: then it
+    // comes, with its name in the block where that is missing, only once the second start waits.
     UniqueFile instance;
-    if (primary != "tester") instance = makePipeInstance(pipe, security.attributes(), true);
+    if (!serves) instance = makePipeInstance(pipe, security.attributes(), true);
 
     uia::Process second = uia::startLauncher(app.exe, "a \"b c\"");
     if (primary == "nobody") {
         EXPECT_EQ(second.exitCode(), 0);
         EXPECT_FALSE(awaitClient(instance.get(), second.handle())) << "a request without a running instance";
-    } else if (primary == "tester") {
+    } else if (serves) {
         DWORD exitCode = 0;
         second.wait(1000, exitCode);  // a moment for the second start to get to waiting
+        block->primaryProcessId = GetCurrentProcessId();
         instance = makePipeInstance(pipe, security.attributes(), true);
         ASSERT_TRUE(awaitClient(instance.get(), second.handle()));
         ULONG client = 0;
@@ -772,6 +776,7 @@ TEST_P(ForgedRunningInstance, SecondInstanceRequest) {
 INSTANTIATE_TEST_SUITE_P(Cases, ForgedRunningInstance,
                          ::testing::Values(ForgedCase{"RunningInstanceCannotBeOpened", "nobody", 0},
                                            ForgedCase{"ChannelMadeWhileTheStartWaits", "tester", 5},
+                                           ForgedCase{"NamedAndChannelMadeWhileTheStartWaits", "unnamed", 5},
                                            ForgedCase{"AnotherProcessServesThePipe", "another", 21}),
                          [](const ::testing::TestParamInfo<ForgedCase>& info) { return std::string(info.param.name); });
 
