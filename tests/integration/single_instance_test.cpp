@@ -543,7 +543,7 @@ enum class Stranger { PostsQuitToEveryThread, ClosesUnwritten, HoldsUnwritten, W
 struct StrangerCase {
     const char* name;
     Stranger act;
-    DWORD bytes;  // WritesMessage: the message's size (bytes that are no arguments area)
+    DWORD bytes;  // WritesMessage: how many bytes of garbage the message holds
 };
 
 class StrangerProcess : public SingleInstance, public ::testing::WithParamInterface<StrangerCase> {};
