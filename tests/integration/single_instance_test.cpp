@@ -20,6 +20,7 @@
 #include "single_instance/argument_area.h"
 #include "single_instance/single_instance.h"
 #include "stub_jvm/stub_runtime.h"
+#include "stub_splash/splash_app.h"
 #include "uia.h"
 
 namespace {
@@ -253,16 +254,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TooLongCase{"ALetterAcrossTheEnd", "a" + repeated("Ж", 519), 1041}),
     [](const ::testing::TestParamInfo<TooLongCase>& info) { return std::string(info.param.name); });
 
-class StartBeforeMain : public SingleInstance, public ::testing::WithParamInterface<bool> {};
-
-// Also when another process made and signalled the event the first instance once used by name.
-TEST_P(StartBeforeMain, WaitsForIt) {
+// A second start made while the first instance still creates its VM waits for it.
+TEST_F(SingleInstance, StartBeforeMainWaitsForIt) {
     App app = install("create_delay_ms=5000\r\nsecondary_main=int\r\nsecondary_result=9\r\nmain_delay_ms=60000\r\n");
-    UniqueHandle event;
-    if (GetParam()) {
-        event.reset(CreateEventA(nullptr, TRUE, TRUE, (channelName(app.exe) + "_upr_evt").c_str()));
-        ASSERT_TRUE(event.valid());
-    }
     uia::Process first = uia::startLauncher(app.exe);
     ASSERT_TRUE(waitFor([&] { return indexOf(app.log(), "startup_us") != -1; }));
     uia::Process second = uia::startLauncher(app.exe, "early");
@@ -274,11 +268,6 @@ TEST_P(StartBeforeMain, WaitsForIt) {
     EXPECT_TRUE(first.running());
     first.kill();
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, StartBeforeMain, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "EventSignalledBeforehand" : "Plain");
-                         });
 
 struct ModeOffCase {
     const char* name;
@@ -419,43 +408,6 @@ size_t secondaryMainCalls(const Lines& log) {
     });
 }
 
-TEST_F(SingleInstance, QuitPostedToEveryThreadOfTheRunningInstanceLeavesItServing) {
-    App app = install("secondary_main=int\r\nsecondary_result=42\r\nmain_delay_ms=60000\r\n");
-    uia::Process first = startFirst(app);
-    postToEveryThread(first.pid(), WM_QUIT, 0, 3);
-    uia::Process second = uia::startLauncher(app.exe, "doc.txt");
-    EXPECT_EQ(second.exitCode(60000), 42);
-    EXPECT_TRUE(first.running());
-    first.kill();
-}
-
-TEST_F(SingleInstance, ChannelMessagePostedByAnotherProcessIsNoRequest) {
-    App app = install("secondary_main=int\r\nsecondary_result=count\r\nmain_delay_ms=60000\r\n");
-    uia::Process first = startFirst(app);
-    UINT message = RegisterWindowMessageA(channelName(app.exe).c_str());
-    MSG answer;
-    PeekMessageA(&answer, nullptr, 0, 0, PM_NOREMOVE);  // a queue, for answers that must not come
-    postToEveryThread(first.pid(), message, GetCurrentThreadId(), 300);
-    uia::Process second = uia::startLauncher(app.exe, "doc.txt");
-    EXPECT_EQ(second.exitCode(60000), 1);
-    Lines log = app.log();
-    EXPECT_EQ(secondaryMainCalls(log), 1u);
-    EXPECT_EQ(stubjvm::values(log, "secondaryMain_arg"), Arguments{"doc.txt"});
-    EXPECT_FALSE(PeekMessageA(&answer, nullptr, message, message, PM_REMOVE)) << "the poster was answered";
-    first.kill();
-}
-
-TEST_F(SingleInstance, ReplyPostedByAnotherProcessIsNotTaken) {
-    App app = install("secondary_main=int\r\nsecondary_result=7\r\nsecondary_delay_ms=5000\r\nmain_delay_ms=60000\r\n");
-    uia::Process first = startFirst(app);
-    uia::Process second = uia::startLauncher(app.exe, "x");
-    // The request is being served, and the second start waits for its answer.
-    ASSERT_TRUE(waitFor([&] { return indexOf(app.log(), "secondaryMain 1") != -1; }));
-    postToEveryThread(second.pid(), RegisterWindowMessageA(channelName(app.exe).c_str()), 1234, 10);
-    EXPECT_EQ(second.exitCode(60000), 7);
-    first.kill();
-}
-
 // Double-clicking two files: the second start comes while the first may still be making its channel.
 TEST_F(SingleInstance, StartRightAfterTheFirstWaitsForItsChannel) {
     App app = install("secondary_main=int\r\nsecondary_result=9\r\nmain_delay_ms=60000\r\n");
@@ -490,8 +442,9 @@ struct SquatCase {
 
 class SquattedChannel : public SingleInstance, public ::testing::WithParamInterface<SquatCase> {};
 
-// An object made first by another user, or a mapping this start cannot write, leaves this start
-// to run on its own: its main runs and it never hands its arguments anywhere.
+// An object made first by another user, a mapping this start cannot write, or a pipe that any
+// other process made first leaves this start to run on its own: its main runs and it never hands
+// its arguments anywhere.
 TEST_P(SquattedChannel, StartRunsOnItsOwn) {
     App app = install("secondary_main=int\r\nsecondary_result=77\r\nmain_delay_ms=2000\r\n");
     std::string channel = channelName(app.exe);
@@ -522,7 +475,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SquatCase{"MappingOfAnotherUser", "mapping", "O:SYD:(A;;GA;;;WD)", PAGE_READWRITE, 1052},
                       SquatCase{"OneByteMappingOfAnotherUser", "mapping", "O:SYD:(A;;GA;;;WD)", PAGE_READWRITE, 1},
                       SquatCase{"ReadOnlyMapping", "mapping", "D:(A;;GA;;;WD)", PAGE_READONLY, 1052},
-                      SquatCase{"PipeOfAnotherUser", "pipe", "O:SYD:(A;;GA;;;WD)", 0, 0}),
+                      SquatCase{"PipeOfAnotherUser", "pipe", "O:SYD:(A;;GA;;;WD)", 0, 0},
+                      SquatCase{"PipeOfThisUser", "pipe", "D:(A;;GA;;;WD)", 0, 0}),
     [](const ::testing::TestParamInfo<SquatCase>& info) { return std::string(info.param.name); });
 
 // The block rewritten under a running instance to say it gave its channel up: a later start runs on
@@ -544,9 +498,8 @@ TEST_F(SingleInstance, BlockRewrittenUnderTheRunningInstance) {
     EXPECT_EQ(indexOf(app.log(), "secondaryMain"), -1);
 }
 
-// A request made straight on the running instance's pipe, as a second start makes it; invalid when
-// it could not be made.
-UniqueFile sendRequest(const std::string& pipe, const Arguments& arguments) {
+// A connection to an instance of the pipe, as a second start makes it; invalid when none was free.
+UniqueFile connectTo(const std::string& pipe) {
     UniqueFile connection;
     waitFor([&] {
         DWORD error = ERROR_SUCCESS;
@@ -554,6 +507,13 @@ UniqueFile sendRequest(const std::string& pipe, const Arguments& arguments) {
         if (!connection && error == ERROR_PIPE_BUSY) WaitNamedPipeA(pipe.c_str(), 100);
         return connection.valid();
     });
+    return connection;
+}
+
+// A request made straight on the running instance's pipe, as a second start makes it; invalid when
+// it could not be made.
+UniqueFile sendRequest(const std::string& pipe, const Arguments& arguments) {
+    UniqueFile connection = connectTo(pipe);
     char area[kArgumentAreaSize];
     if (connection && (!writeArgumentArea(arguments, area) ||
                        writeMessage(connection.get(), area, sizeof area, nullptr, uia::kSafetyNetMs) != PipeIo::Done))
@@ -569,6 +529,108 @@ int answerOn(HANDLE connection) {
         received != sizeof answer)
         return -999;
     return answer;
+}
+
+// Waits until a client has connected to the instance; false once process has ended first.
+bool awaitClient(HANDLE instance, HANDLE process) {
+    return awaitConnection(instance, process, uia::kSafetyNetMs) == PipeIo::Done;
+}
+
+// What another process of the user's session does to the running instance before a proper second
+// start comes.
+enum class Stranger { PostsQuitToEveryThread, ClosesUnwritten, HoldsUnwritten, WritesMessage };
+
+struct StrangerCase {
+    const char* name;
+    Stranger act;
+    DWORD bytes;  // WritesMessage: how many bytes of garbage the message holds
+};
+
+class StrangerProcess : public SingleInstance, public ::testing::WithParamInterface<StrangerCase> {};
+
+// Only a whole request is one: the stranger gets no answer, and neither a quit message nor a
+// connection that says nothing or too little or too much stops the running instance from serving
+// the next start, or from ending as it should.
+TEST_P(StrangerProcess, MakesNoRequestAndLeavesTheInstanceServing) {
+    const StrangerCase& stranger = GetParam();
+    const bool posts = stranger.act == Stranger::PostsQuitToEveryThread;
+    // With a splash, a thread of the running instance reads its message queue.
+    App app = install("secondary_main=int\r\nsecondary_result=count\r\nmain_wait_file=release\r\n",
+                      std::string("Single Instance=yes\r\n") +
+                          (posts ? "[Display]\r\n" + splashapp::splashSetting("halves.bmp") : ""));
+    uia::Process first = startFirst(app);
+    UniqueFile connection;
+    if (posts) {
+        HWND splash = uia::waitForWindow(first.pid(), splashapp::isSplash);
+        ASSERT_NE(splash, nullptr);
+        postToEveryThread(first.pid(), WM_QUIT, 0, 3);
+        EXPECT_TRUE(uia::waitForWindowGone(splash)) << "the quit reached no message loop";
+    } else {
+        connection = connectTo(pipeOf(app.exe));
+        ASSERT_TRUE(connection.valid());
+        if (stranger.act == Stranger::ClosesUnwritten) connection.reset();
+        if (stranger.act == Stranger::WritesMessage) {
+            std::string garbage(stranger.bytes, 'g');
+            EXPECT_EQ(writeMessage(connection.get(), garbage.data(), stranger.bytes, nullptr, uia::kSafetyNetMs),
+                      PipeIo::Done);
+        }
+    }
+    uia::Process second = uia::startLauncher(app.exe, "doc.txt");
+    EXPECT_EQ(second.exitCode(), 1);
+    if (connection) {
+        // Closed unanswered: an answer would be read, a connection still held would be waited on.
+        std::int32_t answer = 0;
+        DWORD received = 0;
+        EXPECT_EQ(readMessage(connection.get(), &answer, sizeof answer, received, nullptr, uia::kSafetyNetMs),
+                  PipeIo::Failed);
+    }
+    Lines log = app.log();
+    EXPECT_EQ(secondaryMainCalls(log), 1u);
+    EXPECT_EQ(stubjvm::values(log, "secondaryMain_arg"), Arguments{"doc.txt"});
+    uia::writeFile(app.jvmFolder + "release", "");
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StrangerProcess,
+    ::testing::Values(StrangerCase{"PostsQuitToEveryThread", Stranger::PostsQuitToEveryThread, 0},
+                      StrangerCase{"ClosesItsConnectionUnwritten", Stranger::ClosesUnwritten, 0},
+                      StrangerCase{"HoldsItsConnectionUnwritten", Stranger::HoldsUnwritten, 0},
+                      StrangerCase{"WritesAnEmptyMessage", Stranger::WritesMessage, 0},
+                      StrangerCase{"WritesAnAnswer", Stranger::WritesMessage, sizeof(std::int32_t)},
+                      StrangerCase{"WritesOneByteTooFew", Stranger::WritesMessage, kArgumentAreaSize - 1},
+                      StrangerCase{"WritesOneByteTooMany", Stranger::WritesMessage, kArgumentAreaSize + 1}),
+    [](const ::testing::TestParamInfo<StrangerCase>& info) { return std::string(info.param.name); });
+
+// Another process of the user serves an instance of the pipe too, one that listens before the
+// running instance's next one: a second start that meets it hands it nothing, takes no answer
+// from it, and gets its answer from the running instance.
+TEST_F(SingleInstance, InstanceOfThePipeServedByAnotherProcessIsPassedBy) {
+    App app = install("secondary_main=int\r\nsecondary_result=7\r\nmain_delay_ms=60000\r\n");
+    uia::Process first = startFirst(app);
+    std::string pipe = pipeOf(app.exe);
+    ChannelSecurity security;
+    ASSERT_TRUE(security.make());
+    UniqueFile impostor = makePipeInstance(pipe, security.attributes(), false);
+    ASSERT_TRUE(impostor.valid());
+    {
+        // Takes the running instance's listening instance: the one it makes next listens after the impostor.
+        UniqueFile taken = connectTo(pipe);
+        ULONG server = 0;
+        ASSERT_TRUE(taken && GetNamedPipeServerProcessId(taken.get(), &server));
+        ASSERT_EQ(server, first.pid()) << "the system hands connections to instances in the order they listen";
+    }
+    uia::Process second = uia::startLauncher(app.exe, "x");
+    ASSERT_TRUE(awaitClient(impostor.get(), second.handle())) << "the second start never met the other instance";
+    writeAnswer(impostor.get(), 1234);
+    EXPECT_EQ(second.exitCode(), 7);
+    char area[kArgumentAreaSize];
+    DWORD received = 0;
+    EXPECT_NE(readMessage(impostor.get(), area, sizeof area, received, nullptr, uia::kSafetyNetMs), PipeIo::Done)
+        << "the arguments went to the other instance";
+    EXPECT_EQ(secondaryMainCalls(app.log()), 1u);
+    EXPECT_TRUE(first.running());
+    first.kill();
 }
 
 // Requests made faster than they are served: a few workers at a time, and every request answered.
@@ -615,11 +677,6 @@ TEST_F(SingleInstance, RequestBeyondTheWaitingLimitIsRefused) {
     first.kill();
 }
 
-// Waits until a client has connected to the instance; false once process has ended first.
-bool awaitClient(HANDLE instance, HANDLE process) {
-    return awaitConnection(instance, process, uia::kSafetyNetMs) == PipeIo::Done;
-}
-
 // A copy of this program that never runs; ended with the test at the latest.
 struct SuspendedProcess {
     UniqueHandle process;
@@ -647,7 +704,8 @@ struct SuspendedProcess {
 struct ForgedCase {
     const char* name;
     const char* primary;  // the block names "nobody" (no process has the id), "tester" (this program),
-                          // or "another" process, while this program serves the pipe
+                          // "unnamed" nobody yet (this program names itself later), or "another"
+                          // process, while this program serves the pipe
     int exitCode;
 };
 
@@ -669,22 +727,25 @@ TEST_P(ForgedRunningInstance, SecondInstanceRequest) {
     if (primary == "another") {
         ASSERT_TRUE(another.start());
     }
-    block->primaryProcessId = primary == "nobody"  ? 0xFFFFFFFC
-                              : primary == "tester" ? GetCurrentProcessId()
-                                                    : another.pid;
+    const bool serves = primary == "tester" || primary == "unnamed";
+    block->primaryProcessId = primary == "nobody"    ? 0xFFFFFFFC
+                              : primary == "tester"  ? GetCurrentProcessId()
+                              : primary == "unnamed" ? kPrimaryNotYetNamed
+                                                     : another.pid;
     std::string pipe = pipeNameFor(channel, security);
-    // This program's own pipe is there from the start, unless it is the one the block names: then it
-    // comes only once the second start waits for it.
+    // This program's own pipe is there from the start, unless it is the running instance: then it
+    // comes, with its name in the block where that is missing, only once the second start waits.
     UniqueFile instance;
-    if (primary != "tester") instance = makePipeInstance(pipe, security.attributes(), true);
+    if (!serves) instance = makePipeInstance(pipe, security.attributes(), true);
 
     uia::Process second = uia::startLauncher(app.exe, "a \"b c\"");
     if (primary == "nobody") {
         EXPECT_EQ(second.exitCode(), 0);
         EXPECT_FALSE(awaitClient(instance.get(), second.handle())) << "a request without a running instance";
-    } else if (primary == "tester") {
+    } else if (serves) {
         DWORD exitCode = 0;
         second.wait(1000, exitCode);  // a moment for the second start to get to waiting
+        block->primaryProcessId = GetCurrentProcessId();
         instance = makePipeInstance(pipe, security.attributes(), true);
         ASSERT_TRUE(awaitClient(instance.get(), second.handle()));
         ULONG client = 0;
@@ -715,6 +776,7 @@ TEST_P(ForgedRunningInstance, SecondInstanceRequest) {
 INSTANTIATE_TEST_SUITE_P(Cases, ForgedRunningInstance,
                          ::testing::Values(ForgedCase{"RunningInstanceCannotBeOpened", "nobody", 0},
                                            ForgedCase{"ChannelMadeWhileTheStartWaits", "tester", 5},
+                                           ForgedCase{"NamedAndChannelMadeWhileTheStartWaits", "unnamed", 5},
                                            ForgedCase{"AnotherProcessServesThePipe", "another", 21}),
                          [](const ::testing::TestParamInfo<ForgedCase>& info) { return std::string(info.param.name); });
 
